@@ -1,0 +1,130 @@
+#pragma once
+// The in-memory client dataset: the statements' row tables and the work datasets that hold a
+// query's whole result. Shaped after what the windows and generators ask of it: field
+// definitions, Append/Edit/Post on a current row, Locate, an index order, a filter, aggregates.
+
+#include "dataset/Value.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::String;
+    int size = 0;          // characters for String; decimals (scale) for Decimal
+    bool required = false;
+};
+
+class TClientDataSet;
+
+// A field of the current row, as FieldByName hands it out.
+class TField {
+public:
+    const QString& FieldName() const;
+    FieldType DataType() const;
+    int Size() const;
+
+    bool IsNull() const;
+    Value AsValue() const;
+    QString AsString() const;   // null gives ""
+    double AsFloat() const;     // null gives 0
+    std::int32_t AsInteger() const;
+    std::int64_t AsLargeInt() const;
+    QDate AsDate() const;
+    QDateTime AsDateTime() const;
+    QByteArray AsBytes() const;
+
+    // Writes need the dataset in Append or Edit state. A text longer than a String field is
+    // cut to the field's width in characters.
+    void SetValue(const Value& v);
+    void SetAsString(const QString& v);
+    void SetAsFloat(double v);
+    void SetAsInteger(std::int32_t v);
+    void Clear();   // null
+
+private:
+    friend class TClientDataSet;
+    TField(TClientDataSet* ds, int index) : ds_(ds), index_(index) {}
+    TClientDataSet* ds_;
+    int index_;
+};
+
+class TClientDataSet {
+public:
+    enum class State { Inactive, Browse, Insert, Edit };
+
+    TClientDataSet();
+    ~TClientDataSet();
+    TClientDataSet(const TClientDataSet&) = delete;
+    TClientDataSet& operator=(const TClientDataSet&) = delete;
+
+    // Field definitions.
+    int FieldDefCount() const;
+    const std::vector<FieldDef>& FieldDefs() const;
+    void ClearFieldDefs();
+    void AddFieldDef(const QString& name, FieldType type, int size = 0, bool required = false);
+    // Creates the (empty) table from the definitions and opens it.
+    void CreateDataSet();
+
+    // Open/close keep definitions and rows; Open on a table never created raises.
+    void Open();
+    void Close();
+    bool Active() const;
+    State GetState() const;
+    void EmptyDataSet();   // removes every row, keeps the definitions
+
+    // Navigation over the visible rows (filtered, in index order).
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    bool Eof() const;
+    bool Bof() const;
+    int RecordCount() const;
+    int RecNo() const;   // 1-based position among the visible rows, 0 when there is none
+
+    // Editing.
+    void Append();
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+
+    // Fields of the current row; names compared without regard to case.
+    int FieldCount() const;
+    TField Fields(int index);
+    TField FieldByName(const QString& name);
+    bool FieldExists(const QString& name) const;
+
+    // First visible row, in the current order, whose fields (names separated by ";") equal
+    // the values exactly (case counts); it becomes the current row. Answered through a hash
+    // index, not a scan.
+    bool Locate(const QString& fieldNames, const std::vector<Value>& values);
+
+    // Ascending order on the named fields (";"-separated), null first, texts compared as
+    // stored; rows equal in the keys keep their insertion order. Empty: insertion order.
+    void SetIndexFieldNames(const QString& names);
+    const QString& IndexFieldNames() const;
+
+    // Filter expression: comparisons (=, <>, <, >, <=, >=) of a field with a number or a
+    // quoted string, a string ending in "*" matching by prefix, AND, OR, NOT, parentheses.
+    // An expression that does not parse raises ErroDataSet when filtering is switched on.
+    void SetFilter(const QString& expression);
+    const QString& Filter() const;
+    void SetFiltered(bool on);
+    bool Filtered() const;
+
+    // Exact sum over every row (filter ignored) of a Decimal, Integer or Float field, for
+    // aggregates such as "SUM(EMPENHADO)".
+    Value Sum(const QString& fieldName) const;
+
+    // Bulk loading by a provider: definitions first, then rows of values in field order.
+    void LoadRows(std::vector<FieldDef> defs, std::vector<std::vector<Value>> rows);
+
+private:
+    friend class TField;
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

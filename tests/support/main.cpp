@@ -1,0 +1,14 @@
+// Test main: a QApplication on the offscreen platform, so widget tests run without a display
+// and engine tests get Qt's event loop and locale like the program does.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
