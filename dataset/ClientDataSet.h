@@ -19,6 +19,15 @@ struct FieldDef {
 
 class TClientDataSet;
 
+// Supplies a client dataset's rows: the data-access layer runs the command text (a complete
+// SELECT) and hands back the result's columns and every row.
+class DataProvider {
+public:
+    virtual ~DataProvider() = default;
+    virtual void FetchAll(const QString& commandText, std::vector<FieldDef>& defs,
+                          std::vector<std::vector<Value>>& rows) = 0;
+};
+
 // A field of the current row, as FieldByName hands it out.
 class TField {
 public:
@@ -46,6 +55,15 @@ public:
 
 private:
     friend class TClientDataSet;
+
+// Supplies a client dataset's rows: the data-access layer runs the command text (a complete
+// SELECT) and hands back the result's columns and every row.
+class DataProvider {
+public:
+    virtual ~DataProvider() = default;
+    virtual void FetchAll(const QString& commandText, std::vector<FieldDef>& defs,
+                          std::vector<std::vector<Value>>& rows) = 0;
+};
     TField(TClientDataSet* ds, int index) : ds_(ds), index_(index) {}
     TClientDataSet* ds_;
     int index_;
@@ -56,7 +74,7 @@ public:
     enum class State { Inactive, Browse, Insert, Edit };
 
     TClientDataSet();
-    ~TClientDataSet();
+    virtual ~TClientDataSet();
     TClientDataSet(const TClientDataSet&) = delete;
     TClientDataSet& operator=(const TClientDataSet&) = delete;
 
@@ -68,7 +86,14 @@ public:
     // Creates the (empty) table from the definitions and opens it.
     void CreateDataSet();
 
-    // Open/close keep definitions and rows; Open on a table never created raises.
+    // A dataset fed by a provider: Open runs the command text through it and loads every
+    // row, replacing definitions and rows. The provider is not owned.
+    void SetProvider(DataProvider* provider);
+    void SetCommandText(const QString& commandText);
+    const QString& CommandText() const;
+
+    // Open/close keep definitions and rows (without a provider); Open on a table never
+    // created raises ErroDataSet; Open on an open table does nothing.
     void Open();
     void Close();
     bool Active() const;
