@@ -55,15 +55,6 @@ public:
 
 private:
     friend class TClientDataSet;
-
-// Supplies a client dataset's rows: the data-access layer runs the command text (a complete
-// SELECT) and hands back the result's columns and every row.
-class DataProvider {
-public:
-    virtual ~DataProvider() = default;
-    virtual void FetchAll(const QString& commandText, std::vector<FieldDef>& defs,
-                          std::vector<std::vector<Value>>& rows) = 0;
-};
     TField(TClientDataSet* ds, int index) : ds_(ds), index_(index) {}
     TClientDataSet* ds_;
     int index_;
