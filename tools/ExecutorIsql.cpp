@@ -1,0 +1,34 @@
+#include "tools/ExecutorIsql.h"
+
+#include "platform/Erro.h"
+
+#include <QProcess>
+#include <QTemporaryFile>
+
+void ExecutaIsql(const QString& script)
+{
+    QTemporaryFile arquivo;
+    if (!arquivo.open())
+        throw Erro("Não foi possível criar o arquivo temporário do script SQL.");
+    arquivo.write("SET NAMES UTF8;\n");
+    arquivo.write(script.toUtf8());
+    arquivo.write("\n");
+    arquivo.flush();
+
+    QProcess isql;
+    isql.setProcessChannelMode(QProcess::MergedChannels);
+    isql.start("isql-fb", {"-q", "-b", "-i", arquivo.fileName()});
+    if (!isql.waitForStarted())
+        throw Erro("Não foi possível executar isql-fb.");
+    isql.waitForFinished(-1);
+    const QString saida = QString::fromUtf8(isql.readAll());
+    if (isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0)
+        throw Erro("isql-fb falhou: " + saida.trimmed());
+}
+
+QString LiteralSql(const QString& texto)
+{
+    QString escapado = texto;
+    escapado.replace('\'', "''");
+    return '\'' + escapado + '\'';
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Runs an SQL script through Firebird's isql tool. A plain database path is opened by the
+// embedded engine; the fixture builder and the tests create and fill their databases this way,
+// independently of the program's own data access.
+
+#include <QString>
+
+// Runs `script` (UTF-8; "SET NAMES UTF8;" is put in front so accented texts reach WIN1252
+// columns intact). The script itself creates or connects to its database. Stops at the first
+// failing statement and raises Erro with isql's message.
+void ExecutaIsql(const QString& script);
+
+// A quoted SQL string literal: 'it''s'.
+QString LiteralSql(const QString& texto);
