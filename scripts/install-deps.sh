@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-liberation2
   poppler-utils
   xdg-utils
+  locales
 )
 
 missing=()
@@ -27,4 +28,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# A locale whose decimal separator is a comma, for the tests that check that number
+# formatting does not depend on the process locale.
+if ! locale -a 2>/dev/null | grep -qix 'pt_BR.utf8'; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Falta o locale pt_BR.UTF-8; execute este script como root." >&2
+    exit 1
+  fi
+  localedef -i pt_BR -c -f UTF-8 pt_BR.UTF-8
 fi
