@@ -1,0 +1,3 @@
+#include "platform/Versao.h"
+
+QString VersaoPrograma() { return QStringLiteral(PEL_VERSAO_EXE); }
