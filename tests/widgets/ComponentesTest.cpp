@@ -1,0 +1,156 @@
+// The stand-ins for the component packs: date field, radio group, link label, group bar and
+// the default error display.
+#include "platform/Erro.h"
+#include "tests/support/GravadorMensagens.h"
+#include "widgets/ErroPadrao.h"
+#include "widgets/TBarraGrupos.h"
+#include "widgets/TEditDataNula.h"
+#include "widgets/TGrupoRadio.h"
+#include "widgets/TRotuloLink.h"
+
+#include <QCalendarWidget>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CasoTexto {
+    const char* digitado;
+    QDate esperada;       // invalid: the field reads as empty
+    const char* exibido;  // the text after leaving the field
+};
+
+TEST(EditDataNula, TextoDigitadoAoSairDoCampo)
+{
+    const CasoTexto casos[] = {
+        {"15/03/2013", QDate(2013, 3, 15), "15/03/2013"},
+        {"5/3/2013", QDate(2013, 3, 5), "05/03/2013"},
+        {"31122013", QDate(2013, 12, 31), "31/12/2013"},
+        {"29/02/2012", QDate(2012, 2, 29), "29/02/2012"},
+        {"29/02/2013", QDate(), ""},   // no such day: the field falls back to empty
+        {"abc", QDate(), ""},
+        {"", QDate(), ""},
+    };
+    for (const CasoTexto& caso : casos) {
+        TEditDataNula campo;
+        QTest::keyClicks(campo.Edit(), QString::fromUtf8(caso.digitado));
+        emit campo.Edit()->editingFinished();
+        EXPECT_EQ(campo.Data(), caso.esperada) << caso.digitado;
+        EXPECT_EQ(campo.Vazia(), !caso.esperada.isValid()) << caso.digitado;
+        EXPECT_EQ(campo.Texto(), QString::fromUtf8(caso.exibido)) << caso.digitado;
+    }
+}
+
+TEST(EditDataNula, TextoInvalidoVoltaParaAUltimaData)
+{
+    TEditDataNula campo;
+    campo.DefineData(QDate(2013, 1, 1));
+    campo.Edit()->setText(QStringLiteral("32/01/2013"));
+    EXPECT_TRUE(campo.Vazia());   // while typed, a non-date is no date
+    emit campo.Edit()->editingFinished();
+    EXPECT_EQ(campo.Data(), QDate(2013, 1, 1));
+    EXPECT_EQ(campo.Texto(), QStringLiteral("01/01/2013"));
+}
+
+TEST(EditDataNula, DataEscolhidaNoCalendario)
+{
+    TEditDataNula campo;
+    campo.show();
+    ASSERT_EQ(campo.Calendario(), nullptr);
+    QTest::mouseClick(campo.Botao(), Qt::LeftButton);
+    QCalendarWidget* calendario = campo.Calendario();
+    ASSERT_NE(calendario, nullptr);
+    emit calendario->clicked(QDate(2013, 8, 31));
+    EXPECT_EQ(campo.Data(), QDate(2013, 8, 31));
+    EXPECT_EQ(campo.Texto(), QStringLiteral("31/08/2013"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(campo.Calendario(), nullptr);
+
+    campo.DefineData(QDate());
+    EXPECT_TRUE(campo.Vazia());
+    EXPECT_TRUE(campo.Texto().isEmpty());
+}
+
+TEST(GrupoRadio, MudandoLeOItemAntigoEPodeRecusar)
+{
+    TGrupoRadio grupo(QString(), {QStringLiteral("Trimestre"), QStringLiteral("Quadrimestre")}, 2);
+    grupo.DefineItemIndex(0);
+    grupo.show();
+    int indiceDuranteMudanca = -2;
+    int novoDuranteMudanca = -2;
+    bool recusa = false;
+    QObject::connect(&grupo, &TGrupoRadio::Mudando, [&](int novo, bool& permitido) {
+        indiceDuranteMudanca = grupo.ItemIndex();
+        novoDuranteMudanca = novo;
+        permitido = !recusa;
+    });
+
+    QTest::mouseClick(grupo.Item(1), Qt::LeftButton);
+    EXPECT_EQ(indiceDuranteMudanca, 0);
+    EXPECT_EQ(novoDuranteMudanca, 1);
+    EXPECT_EQ(grupo.ItemIndex(), 1);
+
+    recusa = true;
+    QTest::mouseClick(grupo.Item(0), Qt::LeftButton);
+    EXPECT_EQ(grupo.ItemIndex(), 1);
+    EXPECT_TRUE(grupo.Item(1)->isChecked());
+    EXPECT_FALSE(grupo.Item(0)->isChecked());
+}
+
+TEST(RotuloLink, CliqueEntregaOEnderecoAoAbridor)
+{
+    QList<QUrl> abertos;
+    DefineAbridorEndereco([&](const QUrl& url) {
+        abertos.append(url);
+        return true;
+    });
+    const QUrl endereco(QStringLiteral("https://exemplo.gov.br/arquivo.xls"));
+    TRotuloLink link(QStringLiteral("Clique aqui"), endereco);
+    link.setFont(QFont(QStringLiteral("Tahoma")));
+    EXPECT_TRUE(link.font().underline());
+    link.show();
+    QTest::mouseClick(&link, Qt::LeftButton);
+    link.Clica();
+    DefineAbridorEndereco({});
+    ASSERT_EQ(abertos.size(), 2);
+    EXPECT_EQ(abertos[0], endereco);
+    EXPECT_EQ(abertos[1], endereco);
+}
+
+TEST(BarraGrupos, UmGrupoAbertoPorVez)
+{
+    TBarraGrupos barra(Qt::darkCyan);
+    TGrupoBarra* saude = barra.AdicionaGrupo(QStringLiteral("Saúde"), 113, Qt::darkCyan);
+    TGrupoBarra* outro = barra.AdicionaGrupo(QStringLiteral("Outro"), 50, Qt::darkCyan);
+    saude->PodeFechar = false;
+    barra.show();
+    EXPECT_TRUE(saude->Aberto());
+    EXPECT_FALSE(outro->Aberto());
+
+    QTest::mouseClick(saude->Cabecalho(), Qt::LeftButton);
+    EXPECT_TRUE(saude->Aberto());   // cannot be closed
+
+    QTest::mouseClick(outro->Cabecalho(), Qt::LeftButton);
+    EXPECT_FALSE(saude->Aberto());
+    EXPECT_TRUE(outro->Aberto());
+
+    QTest::mouseClick(outro->Cabecalho(), Qt::LeftButton);
+    EXPECT_FALSE(outro->Aberto());
+}
+
+TEST(ErroPadrao, MostraAMensagemDoErro)
+{
+    GravadorMensagens gravador;
+    EXPECT_FALSE(ExecutaProtegido([] { throw ErroBancoDados(QStringLiteral("Tabela desconhecida")); }));
+    EXPECT_TRUE(ExecutaProtegido([] {}));
+    ASSERT_EQ(gravador.mensagens.size(), 1u);
+    EXPECT_EQ(gravador.mensagens[0].texto, QStringLiteral("Tabela desconhecida"));
+    EXPECT_EQ(gravador.mensagens[0].icone, IconeMensagem::Erro);
+}
+
+} // namespace

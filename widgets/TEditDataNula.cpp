@@ -1,0 +1,98 @@
+#include "widgets/TEditDataNula.h"
+
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+QDate InterpretaTexto(const QString& texto)
+{
+    const QString limpo = texto.trimmed();
+    for (const char* formato : {"dd/MM/yyyy", "d/M/yyyy", "ddMMyyyy"}) {
+        const QDate data = QDate::fromString(limpo, QString::fromLatin1(formato));
+        if (data.isValid())
+            return data;
+    }
+    return {};
+}
+} // namespace
+
+TEditDataNula::TEditDataNula(QWidget* parent) : QWidget(parent)
+{
+    edit_ = new QLineEdit(this);
+    edit_->setMaxLength(10);
+    edit_->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+    botao_ = new QToolButton(this);
+    botao_->setArrowType(Qt::DownArrow);
+    botao_->setFocusPolicy(Qt::NoFocus);
+    botao_->setCursor(Qt::PointingHandCursor);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(edit_);
+    layout->addWidget(botao_);
+
+    // The field takes the focus for its line edit, so focus colour and tab order see one edit.
+    setFocusProxy(edit_);
+    setFocusPolicy(edit_->focusPolicy());
+
+    connect(botao_, &QToolButton::clicked, this, &TEditDataNula::AbreCalendario);
+    connect(edit_, &QLineEdit::editingFinished, this, &TEditDataNula::NormalizaTexto);
+}
+
+QString TEditDataNula::FormatoData() { return QStringLiteral("dd/MM/yyyy"); }
+
+QDate TEditDataNula::Data() const { return InterpretaTexto(edit_->text()); }
+
+bool TEditDataNula::Vazia() const { return !Data().isValid(); }
+
+QString TEditDataNula::Texto() const { return edit_->text(); }
+
+void TEditDataNula::DefineData(const QDate& data)
+{
+    edit_->setText(data.isValid() ? data.toString(FormatoData()) : QString());
+    if (data != ultimaData_) {
+        ultimaData_ = data;
+        emit DataAlterada(data);
+    }
+}
+
+void TEditDataNula::NormalizaTexto()
+{
+    // Leaving the field shows a typed date in the field's own format; a text that is no date
+    // gives way to the last date the field held (or to empty), so it never shows a non-date.
+    if (edit_->text().trimmed().isEmpty()) {
+        DefineData(QDate());
+        return;
+    }
+    const QDate data = Data();
+    DefineData(data.isValid() ? data : ultimaData_);
+}
+
+void TEditDataNula::AbreCalendario()
+{
+    if (calendario_)
+        return;
+    auto* calendario = new QCalendarWidget(this);
+    calendario->setWindowFlags(Qt::Popup);
+    calendario->setAttribute(Qt::WA_DeleteOnClose);
+    calendario->setGridVisible(true);
+    calendario->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const QDate atual = Data();
+    calendario->setSelectedDate(atual.isValid() ? atual : QDate::currentDate());
+    connect(calendario, &QCalendarWidget::clicked, this, &TEditDataNula::EscolheDoCalendario);
+    connect(calendario, &QCalendarWidget::activated, this, &TEditDataNula::EscolheDoCalendario);
+    calendario_ = calendario;
+    calendario->move(mapToGlobal(QPoint(0, height())));
+    calendario->show();
+}
+
+void TEditDataNula::EscolheDoCalendario(const QDate& data)
+{
+    DefineData(data);
+    if (calendario_)
+        calendario_->close();
+    edit_->setFocus(Qt::PopupFocusReason);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// A date field that is either empty or holds a calendar date: typed as dd/MM/yyyy (also
+// d/M/yyyy or ddMMyyyy) or picked from a calendar that drops down from its button.
+
+#include <QDate>
+#include <QPointer>
+#include <QWidget>
+
+#include <QCalendarWidget>
+class QLineEdit;
+class QToolButton;
+
+class TEditDataNula : public QWidget {
+    Q_OBJECT
+public:
+    explicit TEditDataNula(QWidget* parent = nullptr);
+
+    // The date the field holds; an invalid date when it is empty or its text is not a date.
+    QDate Data() const;
+    bool Vazia() const;
+    // An invalid date empties the field.
+    void DefineData(const QDate& data);
+    // The text as the field displays it.
+    QString Texto() const;
+
+    // The calendar while it is dropped down, otherwise nullptr.
+    QCalendarWidget* Calendario() const { return calendario_; }
+    QLineEdit* Edit() const { return edit_; }
+    QToolButton* Botao() const { return botao_; }
+
+    static QString FormatoData();
+
+signals:
+    void DataAlterada(const QDate& data);
+
+private:
+    void AbreCalendario();
+    void EscolheDoCalendario(const QDate& data);
+    void NormalizaTexto();
+
+    QLineEdit* edit_;
+    QToolButton* botao_;
+    QPointer<QCalendarWidget> calendario_;
+    QDate ultimaData_;
+};
