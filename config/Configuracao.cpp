@@ -1,12 +1,11 @@
 #include "config/Configuracao.h"
 
+#include "platform/Arquivos.h"
 #include "platform/Caminhos.h"
 #include "platform/IniFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -33,20 +32,13 @@ bool existeSemCaixa(const QString& pasta, const QString& nome)
 }
 
 // Copies the program folder's file into the user's folder. A plain copy fails when the
-// target exists; a forced one replaces it, through a temporary file so that a failed copy
-// leaves the user's file as it was.
+// target exists; a forced one replaces it. Either way a failed copy leaves no partial file.
 bool copiaParaUsuario(const QString& origem, const QString& destino, bool substitui)
 {
-    if (!substitui)
-        return QFile::copy(origem, destino);
-    QFile fonte(origem);
-    if (!fonte.open(QIODevice::ReadOnly))
+    if (!substitui && QFileInfo::exists(destino))
         return false;
-    const QByteArray bytes = fonte.readAll();
-    if (fonte.error() != QFileDevice::NoError)
-        return false;
-    QSaveFile alvo(destino);
-    return alvo.open(QIODevice::WriteOnly) && alvo.write(bytes) == bytes.size() && alvo.commit();
+    const auto bytes = LeArquivoInteiro(origem);
+    return bytes && GravaArquivoInteiro(destino, *bytes);
 }
 
 } // namespace

@@ -1,12 +1,11 @@
 #include "platform/IniFile.h"
 
+#include "platform/Arquivos.h"
 #include "platform/Caminhos.h"
 #include "platform/Erro.h"
 #include "platform/Win1252.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <optional>
 #include <vector>
@@ -147,17 +146,6 @@ ArquivoNoDisco localiza(const QString& caminho)
     return {pasta + info.fileName().toUpper(), false};
 }
 
-std::optional<QByteArray> leBytes(const QString& caminho)
-{
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = arquivo.readAll();
-    if (arquivo.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
-}
-
 bool temQuebraOuControle(const QString& texto)
 {
     for (QChar c : texto)
@@ -251,7 +239,7 @@ QString TIniFile::ReadString(const QString& secao, const QString& chave, const Q
     const ArquivoNoDisco arquivo = localiza(caminho_);
     if (!arquivo.existe)
         return padrao;
-    const auto bytes = leBytes(arquivo.caminho);
+    const auto bytes = LeArquivoInteiro(arquivo.caminho);
     if (!bytes)
         return padrao;
     const std::vector<LinhaIni> linhas = analisa(DecodificaWin1252(*bytes));
@@ -273,7 +261,7 @@ void TIniFile::WriteString(const QString& secao, const QString& chave, const QSt
     QByteArray atual;
     if (arquivo.existe) {
         // A file that exists but cannot be read is never replaced by one holding a single key.
-        const auto bytes = leBytes(arquivo.caminho);
+        const auto bytes = LeArquivoInteiro(arquivo.caminho);
         if (!bytes)
             throw Erro(QString::fromUtf8("Não foi possível ler o arquivo de configuração \"%1\"; nada foi gravado.")
                            .arg(arquivo.caminho));
@@ -281,8 +269,6 @@ void TIniFile::WriteString(const QString& secao, const QString& chave, const QSt
     }
     const QByteArray novo = comChaveGravada(atual, secaoBytes, chaveBytes, valorBytes, secao, chave);
 
-    // Written beside the file and renamed over it, so a failure leaves the old file whole.
-    QSaveFile destino(arquivo.caminho);
-    if (!destino.open(QIODevice::WriteOnly) || destino.write(novo) != novo.size() || !destino.commit())
+    if (!GravaArquivoInteiro(arquivo.caminho, novo))
         throw Erro(QString::fromUtf8("Não foi possível gravar o arquivo de configuração \"%1\".").arg(arquivo.caminho));
 }
