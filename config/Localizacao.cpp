@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <optional>
+#include <cstdint>
 
 namespace {
 
