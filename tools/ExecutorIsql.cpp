@@ -7,6 +7,11 @@
 
 void ExecutaIsql(const QString& script)
 {
+    ExecutaIsqlComSaida(script);
+}
+
+QString ExecutaIsqlComSaida(const QString& script)
+{
     QTemporaryFile arquivo;
     if (!arquivo.open())
         throw Erro("Não foi possível criar o arquivo temporário do script SQL.");
@@ -24,6 +29,7 @@ void ExecutaIsql(const QString& script)
     const QString saida = QString::fromUtf8(isql.readAll());
     if (isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0)
         throw Erro("isql-fb falhou: " + saida.trimmed());
+    return saida;
 }
 
 QString LiteralSql(const QString& texto)

@@ -10,5 +10,9 @@
 // failing statement and raises Erro with isql's message.
 void ExecutaIsql(const QString& script);
 
+// As ExecutaIsql, and returns what isql printed (UTF-8 decoded): the way tests read values
+// back, typically after "SET LIST ON;".
+QString ExecutaIsqlComSaida(const QString& script);
+
 // A quoted SQL string literal: 'it''s'.
 QString LiteralSql(const QString& texto);

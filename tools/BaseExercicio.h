@@ -1,0 +1,51 @@
+#pragma once
+// A fiscal-year database as the program expects to find it: "TAVO" + year + ".FDB" in the
+// folder "ARQ" + year under a root, SQL dialect 3, default character set WIN1252, the ten
+// tables the statements read, and the user "KWDTAVO8" reaching them only through the role
+// "RoleName". Built and filled through isql on the embedded engine.
+//
+//   PastaTemporaria pasta;
+//   BaseExercicio base = BaseExercicio::Cria(pasta.Caminho(), 2013);
+//   base.Grava(LoteInsercao().Adiciona(LancamentoDiario{...}));
+//   base.PreencheDemonstracao();   // or a whole demonstration year
+
+#include "tools/LoteInsercao.h"
+
+#include <QString>
+#include <cstdint>
+
+class BaseExercicio {
+public:
+    static constexpr const char* Usuario = "KWDTAVO8";
+    static constexpr const char* Senha = "mulv";
+    static constexpr const char* Papel = "RoleName";
+
+    // <raiz>/ARQ<ano>/TAVO<ano>.FDB.
+    static QString CaminhoPara(const QString& raiz, int ano);
+
+    // Creates the empty database (tables, indexes, role and grants), making the folders as
+    // needed. Raises Erro when the file exists already: a database is never overwritten.
+    static BaseExercicio Cria(const QString& raiz, int ano);
+
+    const QString& Caminho() const { return caminho_; }
+    int Ano() const { return ano_; }
+
+    // Inserts the rows of `lote` in one transaction, as the database owner.
+    void Grava(const LoteInsercao& lote) const;
+
+    // Fills the demonstration year (ExercicioDemonstracao.h): the body, its logo, the
+    // classification tables and a journal that reaches every part of the statements.
+    void PreencheDemonstracao() const;
+
+    // Appends `linhas` journal lines generated inside the engine, spread over the year and
+    // over the kinds of line that the demonstration year holds; the same count gives the
+    // same lines. For benchmarks: one million lines take seconds.
+    void PreencheDiarioGrande(std::int64_t linhas) const;
+
+private:
+    BaseExercicio(QString caminho, int ano) : caminho_(std::move(caminho)), ano_(ano) {}
+    QString conexao() const;
+
+    QString caminho_;
+    int ano_;
+};
