@@ -1,0 +1,20 @@
+#pragma once
+// Feeds a client dataset from an SQL dataset: the client's command text, when it has one,
+// replaces the SQL dataset's (parameters of the same name keep their values), the statement
+// runs and every row goes to the client at once. Blobs are read whole.
+
+#include "dataset/ClientDataSet.h"
+#include "db/SQLDataSet.h"
+
+class TDataSetProvider : public DataProvider {
+public:
+    // Not owned.
+    void SetDataSet(TSQLDataSet* dataSet) { dataSet_ = dataSet; }
+    TSQLDataSet* DataSet() const { return dataSet_; }
+
+    void FetchAll(const QString& commandText, std::vector<FieldDef>& defs,
+                  std::vector<std::vector<Value>>& rows) override;
+
+private:
+    TSQLDataSet* dataSet_ = nullptr;
+};

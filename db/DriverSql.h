@@ -1,0 +1,53 @@
+#pragma once
+// The contract between the data-access classes and a database driver module loaded at run
+// time: the module's exported entry point (for Firebird "getSQLDriverINTERBASE") returns the
+// module's DriverSql, which opens connections. Every failing call raises ErroBancoDados
+// whose message is the database's own text.
+//
+// Column definitions as the driver describes them:
+//   CHAR, VARCHAR               String, size = length in characters; values never trimmed
+//   NUMERIC, DECIMAL            Decimal, size = scale; values exact (scaled 64-bit integers)
+//   SMALLINT, INTEGER, BOOLEAN  Integer (a boolean as 0 or 1)
+//   BIGINT                      LargeInt
+//   FLOAT, DOUBLE PRECISION     Float
+//   DATE, TIME, TIMESTAMP       Date, Time, TimeStamp (local wall-clock values)
+//   BLOB SUB_TYPE TEXT          String, size = the longest value of the result (at least 1),
+//                               decoded like the other texts, so that memo columns read as text
+//   other BLOBs                 Blob, the bytes read whole
+
+#include "dataset/ClientDataSet.h"
+#include "dataset/Value.h"
+#include "db/ListaParametros.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct ResultadoSql {
+    std::vector<FieldDef> campos;              // empty for a statement that returns no rows
+    std::vector<std::vector<Value>> linhas;    // every row, values in the order of `campos`
+    std::int64_t linhasAfetadas = 0;           // rows changed by INSERT, UPDATE or DELETE
+};
+
+class ConexaoDriver {
+public:
+    virtual ~ConexaoDriver() = default;
+    // Runs one statement in a transaction of its own that is committed when the statement
+    // has ended (rolled back when it fails); a SELECT has every row fetched by then.
+    // `parametros` fill the statement's "?" in order. The texts travel in WIN1252: a text
+    // holding a character that WIN1252 cannot represent is refused before it is sent.
+    virtual ResultadoSql Executa(const QString& sql, const std::vector<Value>& parametros) = 0;
+};
+
+class DriverSql {
+public:
+    virtual ~DriverSql() = default;
+    // Loads the client library `bibliotecaCliente` and opens a connection with the
+    // name/value parameters (Database, User_Name, Password, RoleName, SQLDialect,
+    // ServerCharSet, IsolationLevel, WaitOnLocks; other names are accepted and ignored).
+    virtual std::unique_ptr<ConexaoDriver> Conecta(const QString& bibliotecaCliente,
+                                                   const ListaParametros& parametros) = 0;
+};
+
+// The type of a driver module's entry point.
+using FuncaoObtemDriver = DriverSql* (*)();

@@ -1,0 +1,42 @@
+#include "db/SQLConnection.h"
+
+#include "platform/Caminhos.h"
+
+#include <QFile>
+#include <dlfcn.h>
+
+TSQLConnection::~TSQLConnection() { Close(); }
+
+DriverSql* TSQLConnection::carregaDriver() const
+{
+    const QString modulo = LibraryName.contains('/') ? LibraryName : PastaPrograma() + LibraryName;
+    // A driver module stays loaded for the life of the process, as its objects may outlive
+    // any one connection.
+    void* biblioteca = dlopen(QFile::encodeName(modulo).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!biblioteca)
+        throw ErroBancoDados("Não foi possível carregar o driver de banco de dados \"" + modulo +
+                             "\".\n" + QString::fromLocal8Bit(dlerror()));
+    const auto obtemDriver =
+        reinterpret_cast<FuncaoObtemDriver>(dlsym(biblioteca, GetDriverFunc.toUtf8().constData()));
+    if (!obtemDriver)
+        throw ErroBancoDados("O driver de banco de dados \"" + modulo + "\" não possui a função \"" +
+                             GetDriverFunc + "\".");
+    return obtemDriver();
+}
+
+void TSQLConnection::Open()
+{
+    if (Connected())
+        return;
+    if (BeforeConnect)
+        BeforeConnect(*this);
+    conexao_ = carregaDriver()->Conecta(VendorLib, Params);
+}
+
+void TSQLConnection::Close() { conexao_.reset(); }
+
+ResultadoSql TSQLConnection::Executa(const QString& sql, const std::vector<Value>& parametros)
+{
+    Open();
+    return conexao_->Executa(sql, parametros);
+}

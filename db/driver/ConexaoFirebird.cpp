@@ -1,0 +1,191 @@
+#include "db/driver/ConexaoFirebird.h"
+
+#include "db/driver/ErroFirebird.h"
+#include "db/driver/MensagemEntrada.h"
+#include "db/driver/MensagemSaida.h"
+#include "platform/Erro.h"
+
+using namespace Firebird;
+
+namespace {
+
+// Ends what a failed statement leaves open, without masking the error being reported.
+class Pendencias {
+public:
+    explicit Pendencias(IMaster* mestre) : mestre_(mestre) {}
+    ~Pendencias()
+    {
+        if (cursor)
+            cursor->release();
+        if (comando)
+            comando->release();
+        if (transacao) {
+            CheckStatusWrapper status(mestre_->getStatus());
+            transacao->rollback(&status);
+            if (status.getState() & IStatus::STATE_ERRORS)
+                transacao->release();
+            status.dispose();
+        }
+    }
+    IResultSet* cursor = nullptr;
+    IStatement* comando = nullptr;
+    ITransaction* transacao = nullptr;
+
+private:
+    IMaster* mestre_;
+};
+
+bool ehConsulta(unsigned tipoComando)
+{
+    return tipoComando == isc_info_sql_stmt_select || tipoComando == isc_info_sql_stmt_select_for_upd;
+}
+
+// How Firebird stores a role name given in the connection: a quoted name as written, any
+// other in capitals.
+QString nomePapelArmazenado(const QString& papel)
+{
+    if (papel.size() >= 2 && papel.startsWith('"') && papel.endsWith('"'))
+        return papel.mid(1, papel.size() - 2);
+    return papel.toUpper();
+}
+
+} // namespace
+
+ConexaoFirebird::ConexaoFirebird(IMaster* mestre, const OpcoesConexao& opcoes)
+    : mestre_(mestre), util_(mestre->getUtilInterface()), dialeto_(static_cast<unsigned>(opcoes.dialeto))
+{
+    conecta(opcoes);
+    try {
+        montaParametrosTransacao(opcoes);
+        confirmaPapel(opcoes);
+    } catch (...) {
+        desconecta();
+        throw;
+    }
+}
+
+ConexaoFirebird::~ConexaoFirebird() { desconecta(); }
+
+void ConexaoFirebird::conecta(const OpcoesConexao& opcoes)
+{
+    StatusFirebird estado(mestre_);
+    ThrowStatusWrapper* status = &estado;
+    IXpbBuilder* dpb = nullptr;
+    IProvider* provedor = nullptr;
+    try {
+        dpb = util_->getXpbBuilder(status, IXpbBuilder::DPB, nullptr, 0);
+        // Every string of this block, the database name among them, is UTF-8.
+        dpb->insertTag(status, isc_dpb_utf8_filename);
+        dpb->insertString(status, isc_dpb_user_name, opcoes.usuario.toUtf8().constData());
+        dpb->insertString(status, isc_dpb_password, opcoes.senha.toUtf8().constData());
+        if (!opcoes.papel.isEmpty())
+            dpb->insertString(status, isc_dpb_sql_role_name, opcoes.papel.toUtf8().constData());
+        dpb->insertInt(status, isc_dpb_sql_dialect, opcoes.dialeto);
+        dpb->insertString(status, isc_dpb_lc_ctype, "WIN1252");
+        provedor = mestre_->getDispatcher();
+        conexao_ = provedor->attachDatabase(status, opcoes.banco.toUtf8().constData(),
+                                            dpb->getBufferLength(status), dpb->getBuffer(status));
+        provedor->release();
+        dpb->dispose();
+    } catch (const FbException& e) {
+        const QString mensagem = TextoErroFirebird(util_, e.getStatus());
+        if (provedor)
+            provedor->release();
+        if (dpb)
+            dpb->dispose();
+        throw ErroBancoDados(mensagem);
+    }
+}
+
+void ConexaoFirebird::montaParametrosTransacao(const OpcoesConexao& opcoes)
+{
+    StatusFirebird estado(mestre_);
+    ThrowStatusWrapper* status = &estado;
+    IXpbBuilder* tpb = nullptr;
+    try {
+        tpb = util_->getXpbBuilder(status, IXpbBuilder::TPB, nullptr, 0);
+        tpb->insertTag(status, isc_tpb_write);
+        if (opcoes.isolamento == OpcoesConexao::Isolamento::LeituraConfirmada) {
+            tpb->insertTag(status, isc_tpb_read_committed);
+            tpb->insertTag(status, isc_tpb_rec_version);
+        } else {
+            tpb->insertTag(status, isc_tpb_concurrency);
+        }
+        tpb->insertTag(status, opcoes.esperaBloqueios ? isc_tpb_wait : isc_tpb_nowait);
+        const unsigned char* bytes = tpb->getBuffer(status);
+        parametrosTransacao_.assign(bytes, bytes + tpb->getBufferLength(status));
+        tpb->dispose();
+    } catch (const FbException& e) {
+        const QString mensagem = TextoErroFirebird(util_, e.getStatus());
+        if (tpb)
+            tpb->dispose();
+        throw ErroBancoDados(mensagem);
+    }
+}
+
+void ConexaoFirebird::confirmaPapel(const OpcoesConexao& opcoes)
+{
+    if (opcoes.papel.isEmpty())
+        return;
+    const ResultadoSql resultado = Executa("SELECT CURRENT_ROLE FROM RDB$DATABASE", {});
+    const Value& papel = resultado.linhas.at(0).at(0);
+    const QString papelAtivo = papel.isNull() ? QString() : std::get<QString>(papel.storage()).trimmed();
+    if (papelAtivo != nomePapelArmazenado(opcoes.papel))
+        throw ErroBancoDados("O usuário " + opcoes.usuario + " não recebeu o papel " + opcoes.papel +
+                             " neste banco de dados; a conexão foi recusada.");
+}
+
+void ConexaoFirebird::desconecta()
+{
+    if (!conexao_)
+        return;
+    CheckStatusWrapper status(mestre_->getStatus());
+    conexao_->detach(&status);
+    if (status.getState() & IStatus::STATE_ERRORS)
+        conexao_->release();
+    status.dispose();
+    conexao_ = nullptr;
+}
+
+ResultadoSql ConexaoFirebird::Executa(const QString& sql, const std::vector<Value>& parametros)
+{
+    const QByteArray texto = CodificaParaEnvio(sql, "O comando SQL");
+    StatusFirebird estado(mestre_);
+    ThrowStatusWrapper* status = &estado;
+    Pendencias p(mestre_);
+    try {
+        p.transacao = conexao_->startTransaction(
+            status, static_cast<unsigned>(parametrosTransacao_.size()), parametrosTransacao_.data());
+        p.comando = conexao_->prepare(status, p.transacao, static_cast<unsigned>(texto.size()),
+                                      texto.constData(), dialeto_,
+                                      IStatement::PREPARE_PREFETCH_METADATA);
+        MensagemEntrada entrada(status, conexao_, p.transacao,
+                                RefFirebird<IMessageMetadata>(p.comando->getInputMetadata(status)),
+                                parametros);
+        MensagemSaida saida(status, RefFirebird<IMessageMetadata>(p.comando->getOutputMetadata(status)));
+
+        ResultadoSql resultado;
+        if (ehConsulta(p.comando->getType(status))) {
+            p.cursor = p.comando->openCursor(status, p.transacao, entrada.Metadados(), entrada.Buffer(),
+                                             saida.Metadados(), 0);
+            while (p.cursor->fetchNext(status, saida.Buffer()) == IStatus::RESULT_OK)
+                resultado.linhas.push_back(saida.LeLinha(status, conexao_, p.transacao));
+            p.cursor->close(status);
+            p.cursor = nullptr;
+        } else {
+            p.comando->execute(status, p.transacao, entrada.Metadados(), entrada.Buffer(),
+                               saida.Metadados(), saida.Buffer());
+            if (saida.TemColunas())   // EXECUTE PROCEDURE, ... RETURNING: one row
+                resultado.linhas.push_back(saida.LeLinha(status, conexao_, p.transacao));
+            resultado.linhasAfetadas = static_cast<std::int64_t>(p.comando->getAffectedRecords(status));
+        }
+        resultado.campos = saida.Campos();
+        p.comando->free(status);
+        p.comando = nullptr;
+        p.transacao->commit(status);
+        p.transacao = nullptr;
+        return resultado;
+    } catch (const FbException& e) {
+        throw ErroBancoDados(TextoErroFirebird(util_, e.getStatus()));
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+// One attachment to a Firebird database, opened with the connection's options. Each
+// statement runs in a transaction of its own (read committed, record version, waiting on
+// locks unless told otherwise) that is committed once the statement has ended.
+
+#include "db/DriverSql.h"
+#include "db/driver/OpcoesConexao.h"
+
+#include <ctime>
+#include <firebird/Interface.h>
+#include <vector>
+
+class ConexaoFirebird : public ConexaoDriver {
+public:
+    // Attaches; raises ErroBancoDados with Firebird's message when the attachment fails, and
+    // when the user was not granted the role asked for (Firebird would silently attach
+    // without it, and every read would then be refused).
+    ConexaoFirebird(Firebird::IMaster* mestre, const OpcoesConexao& opcoes);
+    ~ConexaoFirebird() override;
+    ConexaoFirebird(const ConexaoFirebird&) = delete;
+    ConexaoFirebird& operator=(const ConexaoFirebird&) = delete;
+
+    ResultadoSql Executa(const QString& sql, const std::vector<Value>& parametros) override;
+
+private:
+    void conecta(const OpcoesConexao& opcoes);
+    void montaParametrosTransacao(const OpcoesConexao& opcoes);
+    void confirmaPapel(const OpcoesConexao& opcoes);
+    void desconecta();
+
+    Firebird::IMaster* mestre_;
+    Firebird::IUtil* util_;
+    Firebird::IAttachment* conexao_ = nullptr;
+    std::vector<unsigned char> parametrosTransacao_;
+    unsigned dialeto_;
+};

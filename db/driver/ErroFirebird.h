@@ -1,0 +1,30 @@
+#pragma once
+// Firebird's status vectors as the text of ErroBancoDados, and the status object that the
+// driver hands to every call of the client library.
+
+#include <QString>
+#include <ctime>
+#include <firebird/Interface.h>
+#include <memory>
+
+// One reference to a reference-counted Firebird interface, released with the holder.
+struct LiberaFirebird {
+    template <typename T>
+    void operator()(T* interface) const { interface->release(); }
+};
+template <typename T>
+using RefFirebird = std::unique_ptr<T, LiberaFirebird>;
+
+// A status for one series of calls: a failing call throws Firebird::FbException. Calls take
+// its address as their status argument.
+class StatusFirebird : public Firebird::ThrowStatusWrapper {
+public:
+    explicit StatusFirebird(Firebird::IMaster* mestre) : ThrowStatusWrapper(mestre->getStatus()) {}
+    ~StatusFirebird() { dispose(); }
+    StatusFirebird(const StatusFirebird&) = delete;
+    StatusFirebird& operator=(const StatusFirebird&) = delete;
+};
+
+// Firebird's own message for a failed call, its lines joined by "\n" as the client library
+// formats them.
+QString TextoErroFirebird(Firebird::IUtil* util, Firebird::IStatus* status);

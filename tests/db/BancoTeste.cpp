@@ -1,0 +1,49 @@
+#include "tests/db/BancoTeste.h"
+
+#include "tools/ExecutorIsql.h"
+
+#include <QFile>
+#include <stdexcept>
+
+void CriaBanco(const QString& caminho, const QString& esquema)
+{
+    ExecutaIsql("CREATE DATABASE " + LiteralSql(caminho) +
+                " USER 'SYSDBA' PASSWORD 'masterkey' DEFAULT CHARACTER SET WIN1252;\n" + esquema +
+                "\nCOMMIT;");
+}
+
+void ConfiguraConexao(TSQLConnection& conexao, const QString& database)
+{
+    conexao.ConnectionName = "FBConnection";
+    conexao.DriverName = "Firebird";
+    conexao.Params.DefineValor("DriverName", "Firebird");
+    conexao.Params.DefineValor("Database", database);
+    conexao.Params.DefineValor("RoleName", PapelBanco);
+    conexao.Params.DefineValor("User_Name", UsuarioBanco);
+    conexao.Params.DefineValor("Password", SenhaBanco);
+    conexao.Params.DefineValor("ServerCharSet", "WIN1252");
+    conexao.Params.DefineValor("SQLDialect", "3");
+    conexao.Params.DefineValor("BlobSize", "-1");
+    conexao.Params.DefineValor("IsolationLevel", "ReadCommitted");
+    conexao.Params.DefineValor("CommitRetain", "False");
+    conexao.Params.DefineValor("WaitOnLocks", "True");
+    conexao.Params.DefineValor("Trim Char", "False");
+}
+
+PastaServidor::PastaServidor()
+{
+    if (!dir_.isValid() ||
+        !QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                                QFile::ReadOther | QFile::WriteOther | QFile::ExeOther))
+        throw std::runtime_error("cannot prepare a folder for the server");
+}
+
+void PastaServidor::LiberaParaServidor(const QString& arquivo)
+{
+    if (!QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                            QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther))
+        throw std::runtime_error("cannot open a database file to the server");
+}
+
+QString ServidorTeste() { return qEnvironmentVariable("PEL_SERVIDOR_TESTE"); }

@@ -1,0 +1,36 @@
+#pragma once
+// Databases of the data-access tests: a Firebird file created through isql (embedded engine)
+// from a small script, and connections configured as the program configures its own.
+
+#include "db/SQLConnection.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+// The user, password and role of the fiscal-year databases.
+inline const QString UsuarioBanco = "KWDTAVO8";
+inline const QString SenhaBanco = "mulv";
+inline const QString PapelBanco = "RoleName";
+
+// Creates a WIN1252 database at `caminho` and runs `esquema` (statements ending in ";") on it.
+void CriaBanco(const QString& caminho, const QString& esquema);
+
+// The connection parameters the program gives its connections, with `database` as the
+// database and the system's driver module and client library.
+void ConfiguraConexao(TSQLConnection& conexao, const QString& database);
+
+// A folder that the Firebird server (user firebird) can use, removed with the object.
+class PastaServidor {
+public:
+    PastaServidor();
+    QString Caminho() const { return dir_.path() + "/"; }
+    // Lets the server read and write a database file created in the folder.
+    static void LiberaParaServidor(const QString& arquivo);
+
+private:
+    QTemporaryDir dir_;
+};
+
+// The host of the test Firebird server (127.0.0.1:3050) that scripts/test.sh starts, or ""
+// when no server was started for this run.
+QString ServidorTeste();

@@ -1,0 +1,232 @@
+// Connecting: loading the driver module and the client library, the parameters, the role,
+// and a real Firebird server.
+#include "db/SQLConnection.h"
+#include "platform/Caminhos.h"
+#include "tests/db/BancoTeste.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* esquemaComPapel = R"(
+CREATE TABLE CADCLI (CLNT1 VARCHAR(80));
+INSERT INTO CADCLI VALUES ('Prefeitura Municipal de Exemplo');
+CREATE TABLE SEM_DIREITO (X INTEGER);
+CREATE ROLE RoleName;
+GRANT SELECT ON CADCLI TO RoleName;
+GRANT RoleName TO KWDTAVO8;
+)";
+
+const char* esquemaSemConcederPapel = R"(
+CREATE TABLE CADCLI (CLNT1 VARCHAR(80));
+CREATE ROLE RoleName;
+GRANT SELECT ON CADCLI TO RoleName;
+)";
+
+// The message of the error that opening `conexao` raises, or "" when it opens.
+QString erroAoAbrir(TSQLConnection& conexao)
+{
+    try {
+        conexao.Open();
+    } catch (const ErroBancoDados& e) {
+        EXPECT_FALSE(conexao.Connected());
+        return e.Mensagem();
+    }
+    return {};
+}
+
+class Conexao : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pasta_.isValid());
+        banco_ = pasta_.path() + "/CADCLI.FDB";
+        CriaBanco(banco_, esquemaComPapel);
+        ConfiguraConexao(conexao_, banco_);
+    }
+
+    QString nomeDoOrgao(TSQLConnection& conexao)
+    {
+        return conexao.Executa("SELECT CLNT1 FROM CADCLI", {}).linhas.at(0).at(0).asString();
+    }
+
+    QTemporaryDir pasta_;
+    QString banco_;
+    TSQLConnection conexao_;
+};
+
+TEST_F(Conexao, AbreUmaVezEFechaEOHandlerRodaAntesDeCadaConexao)
+{
+    int chamadas = 0;
+    conexao_.BeforeConnect = [&](TSQLConnection& c) {
+        ++chamadas;
+        EXPECT_FALSE(c.Connected());
+    };
+    conexao_.Open();
+    conexao_.Open();
+    EXPECT_TRUE(conexao_.Connected());
+    EXPECT_EQ(chamadas, 1);
+    conexao_.Close();
+    EXPECT_FALSE(conexao_.Connected());
+    EXPECT_EQ(nomeDoOrgao(conexao_), "Prefeitura Municipal de Exemplo");
+    EXPECT_EQ(chamadas, 2);
+}
+
+TEST_F(Conexao, HandlerQueCancelaImpedeAConexao)
+{
+    conexao_.BeforeConnect = [](TSQLConnection&) { throw ConexaoCancelada(); };
+    EXPECT_THROW(conexao_.Open(), ConexaoCancelada);
+    EXPECT_FALSE(conexao_.Connected());
+}
+
+TEST_F(Conexao, NomesDosParametrosSemDiferencaDeCaixa)
+{
+    TSQLConnection conexao;
+    conexao.Params.DefineValor("DataBase", "/nao/existe.fdb");
+    conexao.Params.DefineValor("database", banco_);
+    conexao.Params.DefineValor("user_name", UsuarioBanco);
+    conexao.Params.DefineValor("PASSWORD", SenhaBanco);
+    conexao.Params.DefineValor("rolename", "ROLENAME");
+    ASSERT_EQ(conexao.Params.Itens().size(), 4u);
+    EXPECT_EQ(conexao.Params.Itens()[0].first, "DataBase");
+    EXPECT_EQ(nomeDoOrgao(conexao), "Prefeitura Municipal de Exemplo");
+}
+
+TEST_F(Conexao, ModuloDoDriverAusenteOuSemEntradaNomeiaOArquivo)
+{
+    const QString ausente = pasta_.path() + "/dbxfb.dll";
+    conexao_.LibraryName = ausente;
+    QString mensagem = erroAoAbrir(conexao_);
+    EXPECT_TRUE(mensagem.contains(ausente)) << mensagem.toStdString();
+
+    conexao_.LibraryName = PastaPrograma() + "dbxfb.dll";
+    conexao_.GetDriverFunc = "getSQLDriverNAOEXISTE";
+    mensagem = erroAoAbrir(conexao_);
+    EXPECT_TRUE(mensagem.contains("getSQLDriverNAOEXISTE")) << mensagem.toStdString();
+}
+
+TEST_F(Conexao, BibliotecaClienteAusenteNomeiaABiblioteca)
+{
+    for (const QString nome : {"naoexiste.dll", "libfbclient_ausente.so.2", "/nao/existe/libfbclient.so.2", ""}) {
+        SCOPED_TRACE(nome.toStdString());
+        conexao_.VendorLib = nome;
+        const QString mensagem = erroAoAbrir(conexao_);
+        EXPECT_FALSE(mensagem.isEmpty());
+        EXPECT_TRUE(mensagem.contains(nome)) << mensagem.toStdString();
+    }
+    conexao_.VendorLib = "libz.so.1";
+    EXPECT_TRUE(erroAoAbrir(conexao_).contains("fb_get_master_interface"));
+}
+
+TEST_F(Conexao, NomesWindowsDoClienteUsamOClienteDoSistema)
+{
+    for (const QString nome : {"fbclient.dll", "FBCLIENT.DLL", "gds32.DLL", "libfbclient.so.2",
+                               "/usr/lib/x86_64-linux-gnu/libfbclient.so.2"}) {
+        SCOPED_TRACE(nome.toStdString());
+        TSQLConnection conexao;
+        ConfiguraConexao(conexao, banco_);
+        conexao.VendorLib = nome;
+        EXPECT_EQ(nomeDoOrgao(conexao), "Prefeitura Municipal de Exemplo");
+    }
+}
+
+TEST_F(Conexao, BancoInexistenteTrazAMensagemDoFirebird)
+{
+    conexao_.Params.DefineValor("Database", pasta_.path() + "/ARQ2013/TAVO2013.FDB");
+    const QString mensagem = erroAoAbrir(conexao_);
+    EXPECT_TRUE(mensagem.contains("TAVO2013.FDB")) << mensagem.toStdString();
+    EXPECT_TRUE(mensagem.contains("No such file or directory")) << mensagem.toStdString();
+}
+
+TEST_F(Conexao, ValoresDeParametroQueODriverNaoSuportaSaoRecusados)
+{
+    const struct {
+        const char* nome;
+        const char* valor;
+    } casos[] = {{"ServerCharSet", "UTF8"}, {"SQLDialect", "4"}, {"IsolationLevel", "Serializable"},
+                 {"WaitOnLocks", "Sim"}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TSQLConnection conexao;
+        ConfiguraConexao(conexao, banco_);
+        conexao.Params.DefineValor(caso.nome, caso.valor);
+        const QString mensagem = erroAoAbrir(conexao);
+        EXPECT_TRUE(mensagem.contains(caso.valor)) << mensagem.toStdString();
+    }
+}
+
+TEST_F(Conexao, UsuarioSemOPapelERecusadoNaConexao)
+{
+    const QString semPapel = pasta_.path() + "/SEMPAPEL.FDB";
+    CriaBanco(semPapel, esquemaSemConcederPapel);
+    ConfiguraConexao(conexao_, semPapel);
+    const QString mensagem = erroAoAbrir(conexao_);
+    EXPECT_TRUE(mensagem.contains("RoleName")) << mensagem.toStdString();
+    EXPECT_TRUE(mensagem.contains(UsuarioBanco)) << mensagem.toStdString();
+}
+
+TEST_F(Conexao, SemOPapelNaConexaoOBancoNegaALeitura)
+{
+    conexao_.Params.DefineValor("RoleName", "");
+    try {
+        nomeDoOrgao(conexao_);
+        FAIL() << "read without the role";
+    } catch (const ErroBancoDados& e) {
+        EXPECT_TRUE(e.Mensagem().contains("no permission for SELECT access to TABLE CADCLI")) << e.what();
+    }
+}
+
+// A real server on 127.0.0.1:3050, started by scripts/test.sh, which sets PEL_SERVIDOR_TESTE.
+class ConexaoServidor : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (ServidorTeste().isEmpty())
+            GTEST_SKIP() << "no Firebird server for this run (PEL_SERVIDOR_TESTE unset)";
+        arquivo_ = pasta_.Caminho() + "TAVO2013.FDB";
+        CriaBanco(arquivo_, esquemaComPapel);
+        PastaServidor::LiberaParaServidor(arquivo_);
+        ConfiguraConexao(conexao_, ServidorTeste() + ":" + arquivo_);
+    }
+
+    PastaServidor pasta_;
+    QString arquivo_;
+    TSQLConnection conexao_;
+};
+
+TEST_F(ConexaoServidor, LeOBancoPeloServidor)
+{
+    EXPECT_EQ(conexao_.Executa("SELECT CLNT1 FROM CADCLI", {}).linhas.at(0).at(0),
+              Value("Prefeitura Municipal de Exemplo"));
+    // The server has the file: this is a network attachment, not the embedded engine.
+    EXPECT_EQ(conexao_.Executa("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS "
+                               "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION", {})
+                  .linhas.at(0).at(0).asString().trimmed(),
+              "TCPv4");
+}
+
+TEST_F(ConexaoServidor, FalhasDeConexaoTrazemAMensagemDoFirebird)
+{
+    const struct {
+        const char* caso;
+        QString database;
+        QString senha;
+        const char* trecho;
+    } casos[] = {
+        {"senha errada", ServidorTeste() + ":" + arquivo_, "errada", "user name and password are not defined"},
+        {"servidor parado", ServidorTeste() + "/3059:" + arquivo_, SenhaBanco, "Unable to complete network request"},
+        {"host errado", "host-inexistente.invalid:" + arquivo_, SenhaBanco, "Unable to complete network request"},
+        {"arquivo ausente", ServidorTeste() + ":" + pasta_.Caminho() + "NAOHA.FDB", SenhaBanco, "NAOHA.FDB"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        TSQLConnection conexao;
+        ConfiguraConexao(conexao, caso.database);
+        conexao.Params.DefineValor("Password", caso.senha);
+        const QString mensagem = erroAoAbrir(conexao);
+        EXPECT_TRUE(mensagem.contains(caso.trecho)) << mensagem.toStdString();
+    }
+}
+
+} // namespace
