@@ -31,8 +31,8 @@ QString blob(const QByteArray& bytes)
     QStringList partes;
     for (qsizetype inicio = 0; inicio < bytes.size(); inicio += pedaco)
         partes << "x'" + QString::fromLatin1(bytes.mid(inicio, pedaco).toHex()) + '\'';
-    return "CAST(" + partes.takeFirst() + " AS BLOB SUB_TYPE 0)" +
-           (partes.isEmpty() ? QString() : " || " + partes.join(" || "));
+    partes.front() = "CAST(" + partes.front() + " AS BLOB SUB_TYPE 0)";
+    return partes.join(" || ");
 }
 
 } // namespace
