@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -36,10 +37,10 @@ QString ChaveNome(const QString& nome)
 // Rows live in insertion order and are never moved: a row's id is its position in `linhas`,
 // and a deleted row stays as a dead slot until the table is emptied. What the user sees, the
 // live rows that pass the filter in index order, is `vista`, rebuilt lazily on the first
-// navigation after a change that can alter it. Edits that change neither the order key nor
-// the filter's verdict, and appends that land at the end of the order, keep it valid; so do
-// Locate and the hash indexes behind it, so the merge pattern "Locate; Edit/Post or
-// Append/Post" never rebuilds anything.
+// navigation after a change that can alter it; edits that change neither the order key nor
+// the filter's verdict, and appends that land at the end of the order, keep it valid. Locate
+// never needs the view: it goes through hash indexes kept current at every Post, so the merge
+// pattern "Locate; Edit/Post or Append/Post" repeated N times costs O(N) and rebuilds nothing.
 struct TClientDataSet::Impl {
     std::vector<FieldDef> defs;
     QHash<QString, int> porNome;   // upper-case name -> field index

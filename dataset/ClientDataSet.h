@@ -116,7 +116,10 @@ public:
 
     // First visible row, in the current order, whose fields (names separated by ";") equal
     // the values exactly (case counts); it becomes the current row. Answered through a hash
-    // index, not a scan.
+    // index, not a scan. Each value is compared after conversion to its field's type (the
+    // integer 4 finds the float 4.0, "0002" the integer 2); a value that no stored value can
+    // equal (2.5 for an integer field, a text longer than the field) finds nothing. A miss
+    // leaves the current row where it was. Pending changes are posted first.
     bool Locate(const QString& fieldNames, const std::vector<Value>& values);
 
     // Ascending order on the named fields (";"-separated), null first, texts compared as
@@ -125,18 +128,25 @@ public:
     const QString& IndexFieldNames() const;
 
     // Filter expression: comparisons (=, <>, <, >, <=, >=) of a field with a number or a
-    // quoted string, a string ending in "*" matching by prefix, AND, OR, NOT, parentheses.
-    // An expression that does not parse raises ErroDataSet when filtering is switched on.
+    // quoted string, a string ending in "*" matching by prefix, AND, OR, NOT, parentheses
+    // (grammar in FiltroDataSet.h). An expression that does not parse raises ErroDataSet when
+    // filtering is switched on, or when it is set while filtering is on (the old one stays).
+    // A change of filter moves to the first visible row.
     void SetFilter(const QString& expression);
     const QString& Filter() const;
     void SetFiltered(bool on);
     bool Filtered() const;
 
     // Exact sum over every row (filter ignored) of a Decimal, Integer or Float field, for
-    // aggregates such as "SUM(EMPENHADO)".
+    // aggregates such as "SUM(EMPENHADO)": a Decimal of the field's scale, an int64 for
+    // integer fields, a double for Float. Null when no row holds a value or the dataset is
+    // closed (an empty total); ErroDataSet for a field of another type or on overflow.
     Value Sum(const QString& fieldName) const;
 
     // Bulk loading by a provider: definitions first, then rows of values in field order.
+    // Replaces definitions and rows (values converted to the field types, texts cut to width;
+    // a repeated column name gets "_1", "_2"...) and opens the dataset on its first row. A row
+    // of the wrong width raises ErroDataSet and leaves the dataset as it was.
     void LoadRows(std::vector<FieldDef> defs, std::vector<std::vector<Value>> rows);
 
 private:

@@ -87,6 +87,8 @@ TEST_F(TabelaMerge, LocateComparesValuesAfterConvertingToTheFieldsType)
         {"SEQ", Value(std::int64_t{2}), true},
         {"SEQ", Value(2.0), true},
         {"SEQ", Value(2.5), false},                // a fraction equals no integer
+        {"SEQ", Value("2.00"), true},
+        {"SEQ", Value("2.01"), false},
         {"SEQ", Value("dois"), false},
         {"CODRE", Value("0042"), true},
         {"CODRE", Value(42), false},               // "42" is not "0042"
@@ -95,6 +97,34 @@ TEST_F(TabelaMerge, LocateComparesValuesAfterConvertingToTheFieldsType)
     };
     for (const Caso& c : casos)
         EXPECT_EQ(cds.Locate(c.campo, {c.valor}), c.acha) << c.campo << " " << c.valor.asString().toStdString();
+}
+
+TEST(LocateDecimal, DecimalKeysCompareExactly)
+{
+    TClientDataSet cds;
+    cds.AddFieldDef("VALOR", FieldType::Decimal, 2);
+    cds.CreateDataSet();
+    for (const Decimal& valor : {Decimal{10, 2}, Decimal{123456, 2}, Decimal{-1, 2}}) {
+        cds.Append();
+        cds.FieldByName("VALOR").SetValue(valor);
+        cds.Post();
+    }
+    struct Caso {
+        Value valor;
+        bool acha;
+    };
+    const Caso casos[] = {
+        {Value(0.1), true},                 // the double nearest 0.10
+        {Value(Decimal{1, 1}), true},
+        {Value("1234.560"), true},
+        {Value(Decimal{1234560, 3}), true},
+        {Value(Decimal{1234561, 3}), false},
+        {Value(1234.565), false},
+        {Value("-0.01"), true},
+        {Value(-0.01), true},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(cds.Locate("VALOR", {c.valor}), c.acha) << c.valor.asString().toStdString();
 }
 
 TEST_F(TabelaMerge, LocateFindsNullOnlyWhereTheFieldIsNull)
