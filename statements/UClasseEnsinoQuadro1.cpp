@@ -1,0 +1,406 @@
+#include "statements/UClasseEnsinoQuadro1.h"
+
+#include "config/BaseDados.h"
+#include "config/Utilitarios.h"
+#include "dataset/ClientDataSet.h"
+#include "platform/Erro.h"
+
+#include <QSet>
+#include <vector>
+
+namespace UClasseEnsinoQuadro1 {
+QString Exercicio;
+QString DataIni;
+QString DataFim;
+std::int32_t DivisorUnidade = 0;
+
+void AtualizaCodigosNumericosReceita()
+{
+    dm->qrAtualiza.Close();
+    dm->qrAtualiza.SetSQL(
+        "UPDATE RECTAB SET RECTAB.CODRENUMERO = CAST(SUBSTRING(RECTAB.CODRE FROM 1 FOR 4)||  "
+        "SUBSTRING(RECTAB.CODRE FROM 6 FOR 2)||  SUBSTRING(RECTAB.CODRE FROM 9 FOR 2)||  "
+        "SUBSTRING(RECTAB.CODRE FROM 12 FOR 2) AS VARCHAR(13))");
+    dm->qrAtualiza.ExecSQL();
+}
+}
+
+using namespace UClasseEnsinoQuadro1;
+
+namespace {
+
+// ---- The queries ------------------------------------------------------------------------
+
+const QString SelectPrevInicial = QStringLiteral(
+    "SELECT P.CODRE, R.NOMRE, CAST(SUM(P.DEBIT)-SUM(P.CREDI) AS NUMERIC(14,2)) AS \"PREVISAO\" "
+    "FROM CONDIA_TCE P LEFT JOIN RECTAB R ON R.CODRENUMERO = (P.CODRE||'00') ");
+const QString SelectPrevAtualizada = QStringLiteral(
+    "SELECT P.CODRE, R.NOMRE, CAST(SUM(P.DEBIT)-SUM(P.CREDI) AS NUMERIC(14,2)) AS \"ATUALIZAD0\" "
+    "FROM CONDIA_TCE P LEFT JOIN RECTAB R ON R.CODRENUMERO = (P.CODRE||'00') ");
+const QString SelectArrecadacao = QStringLiteral(
+    "SELECT P.CODRE, R.NOMRE, CAST(SUM(P.CREDI)-SUM(P.DEBIT) AS NUMERIC(14,2)) AS \"ACUMULADO\" "
+    "FROM CONDIA_TCE P LEFT JOIN RECTAB R ON R.CODRENUMERO = (P.CODRE||'00') ");
+const QString GroupBy = QStringLiteral("GROUP BY P.CODRE, R.NOMRE ");
+
+// The journal accounts of each query.
+const char* const ContasPrevInicial = "52111%";
+const char* const ContasPrevAtualizada = "521%";
+const char* const ContasArrecadacao = "6212%";
+
+// The revenue codes of each block.
+const char* const CodigosImpostos = "(P.CODRE LIKE '1112%' OR P.CODRE LIKE '1113%')";
+const char* const CodigosDividaAtiva =
+    "(P.CODRE LIKE '193111%' OR P.CODRE LIKE '193112%' OR P.CODRE LIKE '193113%')";
+// The two texts of the interest-and-fines block select the same codes; only their runs of
+// blanks differ.
+const char* const CodigosJurosMultasPrevInicial =
+    "(((P.CODRE LIKE '1911%') AND (P.CODRE NOT LIKE '191135%' AND P.CODRE NOT LIKE '191198%' "
+    "AND P.CODRE NOT LIKE '191199%')) OR        ((P.CODRE LIKE '1913%') AND  (P.CODRE NOT LIKE "
+    "'191335%' AND P.CODRE NOT LIKE '191398%' AND P.CODRE NOT LIKE '191399%')))";
+const char* const CodigosJurosMultas =
+    "(((P.CODRE LIKE '1911%') AND (P.CODRE NOT LIKE '191135%' AND P.CODRE NOT LIKE '191198%' "
+    "AND P.CODRE NOT LIKE '191199%')) OR  ((P.CODRE LIKE '1913%') AND        (P.CODRE NOT LIKE "
+    "'191335%' AND P.CODRE NOT LIKE '191398%' AND P.CODRE NOT LIKE '191399%')))";
+const char* const CodigosFederais = "((P.CODRE LIKE '172101%') OR (P.CODRE LIKE '17213600%'))";
+const char* const CodigosEstaduais =
+    "(P.CODRE LIKE '172201%') AND (P.CODRE NOT LIKE '17220113%') AND (P.CODRE NOT LIKE "
+    "'17220199%')";
+
+const char* const Fecha = ") ";
+const char* const FechaJunto = ")";
+const char* const FechaSemContas29113 = ") AND (P.BALCO NOT LIKE '29113%') ";
+
+// One query's own pieces of its WHERE text.
+struct PecasWhere {
+    const char* codigos;
+    int brancosAntesDoAnd;
+    const char* fechamento;
+};
+
+struct BlocoDetalhe {
+    PecasWhere prevInicial, prevAtualizada, arrecadacao;
+};
+
+const BlocoDetalhe BlocoImpostos{{CodigosImpostos, 1, Fecha},
+                                 {CodigosImpostos, 2, Fecha},
+                                 {CodigosImpostos, 1, Fecha}};
+const BlocoDetalhe BlocoDividaAtiva{{CodigosDividaAtiva, 1, Fecha},
+                                    {CodigosDividaAtiva, 2, FechaSemContas29113},
+                                    {CodigosDividaAtiva, 1, Fecha}};
+const BlocoDetalhe BlocoJurosMultas{{CodigosJurosMultasPrevInicial, 2, FechaJunto},
+                                    {CodigosJurosMultas, 2, FechaSemContas29113},
+                                    {CodigosJurosMultas, 1, FechaJunto}};
+const BlocoDetalhe BlocoFederais{{CodigosFederais, 1, Fecha},
+                                 {CodigosFederais, 2, FechaSemContas29113},
+                                 {CodigosFederais, 1, Fecha}};
+const BlocoDetalhe BlocoEstaduais{{CodigosEstaduais, 2, Fecha},
+                                  {CodigosEstaduais, 2, FechaSemContas29113},
+                                  {CodigosEstaduais, 1, Fecha}};
+
+QString TextoWhere(const char* contas, const PecasWhere& pecas)
+{
+    return QStringLiteral(" WHERE (P.BALCO LIKE '") + QLatin1String(contas) + QStringLiteral("')")
+           + QString(pecas.brancosAntesDoAnd, QLatin1Char(' ')) + QStringLiteral("AND ")
+           + QLatin1String(pecas.codigos) + QStringLiteral(" AND (P.DATAE <= ") + DataFim
+           + QLatin1String(pecas.fechamento);
+}
+
+// Runs a query on the data module's work dataset; every row is in memory afterwards.
+TClientDataSet& AbreConsulta(const QString& sql)
+{
+    TClientDataSet& consulta = dm->cdsClasse;
+    consulta.Close();
+    consulta.SetCommandText(sql);
+    consulta.Open();
+    return consulta;
+}
+
+// An amount of the journal in the statement's unit, rounded to cents.
+double ValorNaUnidade(double valor)
+{
+    const double dividido = static_cast<double>(static_cast<long double>(valor) / DivisorUnidade);
+    return Arredonda(dividido, 2);
+}
+
+struct ValoresLinha {
+    double prevInicial = 0;
+    double prevAtual = 0;
+    double acumulado = 0;
+};
+
+void IncluiDetalhe(TClientDataSet& CDS, std::int32_t Quadro, std::int32_t Seq,
+                   const QString& Titulo, TClientDataSet& consulta, const ValoresLinha& valores)
+{
+    const QString codigo = consulta.FieldByName("CODRE").AsString();
+    CDS.Append();
+    CDS.FieldByName("QUADRO").SetAsInteger(Quadro);
+    CDS.FieldByName("SEQ").SetAsInteger(Seq);
+    CDS.FieldByName("RECEITA").SetAsString(codigo);
+    CDS.FieldByName("TITULO").SetAsString(Titulo + codigo + " - "
+                                          + consulta.FieldByName("NOMRE").AsString());
+    CDS.FieldByName("PREV_INICIAL").SetAsFloat(valores.prevInicial);
+    CDS.FieldByName("PREV_ATUAL").SetAsFloat(valores.prevAtual);
+    CDS.FieldByName("ACUMULADO").SetAsFloat(valores.acumulado);
+    CDS.Post();
+}
+
+// Merges one later query of a block: its amount goes into `campo` of the row already made for
+// the code, or into a new detail row with zeros elsewhere.
+void MesclaConsulta(TClientDataSet& CDS, std::int32_t Quadro, std::int32_t Seq,
+                    const QString& Titulo, const QString& sql, const char* alias,
+                    double ValoresLinha::*campoValores, const char* campo)
+{
+    TClientDataSet& consulta = AbreConsulta(sql);
+    for (consulta.First(); !consulta.Eof(); consulta.Next()) {
+        const double valor = ValorNaUnidade(consulta.FieldByName(alias).AsFloat());
+        const Value codigo(consulta.FieldByName("CODRE").AsString());
+        if (CDS.Locate("QUADRO;RECEITA", {Value(Quadro), codigo})) {
+            CDS.Edit();
+            CDS.FieldByName(campo).SetAsFloat(valor);
+            CDS.Post();
+        } else {
+            ValoresLinha valores;
+            valores.*campoValores = valor;
+            IncluiDetalhe(CDS, Quadro, Seq, Titulo, consulta, valores);
+        }
+    }
+}
+
+// ---- Total formulas ---------------------------------------------------------------------
+
+struct TermoFormula {
+    QString numero;   // as the formula writes it: the filter compares it numerically
+    QChar operador;
+};
+
+bool EhOperador(QChar c)
+{
+    return c == '+' || c == '-' || c == '*' || c == '/';
+}
+
+ErroConversao FormulaInvalida(const QString& formula, const QString& motivo)
+{
+    return ErroConversao(QStringLiteral("Fórmula de total inválida \"%1\": %2.").arg(formula, motivo));
+}
+
+void ValidaNumeroLinha(const QString& formula, const QString& numero)
+{
+    bool ok = false;
+    numero.toInt(&ok);
+    if (!ok)
+        throw FormulaInvalida(formula, QStringLiteral("o número de linha %1 não cabe num inteiro "
+                                                      "de 32 bits").arg(numero));
+}
+
+// The terms of a formula, each closed by its operator; a last term without an operator is
+// checked but not used. Everything is checked before any row is read.
+std::vector<TermoFormula> LeFormula(const QString& formula)
+{
+    std::vector<TermoFormula> termos;
+    QString numero;
+    for (qsizetype i = 0; i < formula.size(); ++i) {
+        const QChar c = formula.at(i);
+        if (EhOperador(c)) {
+            if (numero.isEmpty())
+                throw FormulaInvalida(formula, QStringLiteral("o operador \"%1\" na posição %2 não "
+                                                              "tem número de linha antes dele")
+                                                   .arg(c).arg(i + 1));
+            termos.push_back({numero, c});
+            numero.clear();
+        } else if (c >= '0' && c <= '9') {
+            numero += c;
+            ValidaNumeroLinha(formula, numero);
+        } else {
+            throw FormulaInvalida(formula, QStringLiteral("o caractere \"%1\" na posição %2 não é "
+                                                          "algarismo nem operador")
+                                               .arg(c).arg(i + 1));
+        }
+    }
+    return termos;
+}
+
+// The three money columns, in the order PREV_INICIAL, PREV_ATUAL, ACUMULADO. Every operation is
+// evaluated in extended precision and stored back as a double, as the amounts always were.
+struct Totais {
+    double coluna[3] = {0, 0, 0};
+};
+
+const char* const ColunasValor[3] = {"PREV_INICIAL", "PREV_ATUAL", "ACUMULADO"};
+
+Totais SomaLinhasSelecionadas(TClientDataSet& CDS)
+{
+    Totais soma;
+    for (CDS.First(); !CDS.Eof(); CDS.Next())
+        for (int i = 0; i < 3; ++i)
+            soma.coluna[i] = static_cast<double>(static_cast<long double>(soma.coluna[i])
+                                                 + CDS.FieldByName(ColunasValor[i]).AsFloat());
+    return soma;
+}
+
+void Combina(Totais& acumulado, const TermoFormula& termo, const Totais& soma, const QString& formula)
+{
+    if (termo.operador == '/') {
+        if (soma.coluna[0] == 0) {
+            acumulado = Totais{};
+            return;
+        }
+        for (int i = 1; i < 3; ++i)
+            if (soma.coluna[i] == 0)
+                throw Erro(QStringLiteral("Divisão por zero na fórmula de total \"%1\": a soma de "
+                                          "%2 das linhas %3 é zero.")
+                               .arg(formula, QLatin1String(ColunasValor[i]), termo.numero));
+    }
+    for (int i = 0; i < 3; ++i) {
+        const long double a = acumulado.coluna[i];
+        const double b = soma.coluna[i];
+        long double resultado = 0;
+        switch (termo.operador.toLatin1()) {
+        case '+': resultado = a + b; break;
+        case '-': resultado = a - b; break;
+        case '*': resultado = a * b; break;
+        case '/': resultado = a / b; break;
+        }
+        acumulado.coluna[i] = static_cast<double>(resultado);
+    }
+}
+
+void DesligaFiltro(TClientDataSet& CDS)
+{
+    CDS.SetFilter(QString());
+    CDS.SetFiltered(false);
+}
+
+} // namespace
+
+// ---- TEnsinoQ1 --------------------------------------------------------------------------
+
+void TEnsinoQ1::GeraQuadro(TClientDataSet& CDS)
+{
+    if (DivisorUnidade == 0)
+        throw Erro(QStringLiteral("A unidade dos valores (R$1 ou R$1000) não foi informada: o "
+                                  "Quadro 1 não pode ser gerado."));
+
+    CDS.Close();
+    if (CDS.FieldDefCount() == 0) {
+        CDS.ClearFieldDefs();
+        CDS.AddFieldDef("QUADRO", FieldType::Integer);
+        CDS.AddFieldDef("SEQ", FieldType::Integer);
+        CDS.AddFieldDef("RECEITA", FieldType::String, 13);
+        CDS.AddFieldDef("TITULO", FieldType::String, 255);
+        CDS.AddFieldDef("PREV_INICIAL", FieldType::Float);
+        CDS.AddFieldDef("PREV_ATUAL", FieldType::Float);
+        CDS.AddFieldDef("ACUMULADO", FieldType::Float);
+        CDS.CreateDataSet();
+        CDS.Open();
+    }
+
+    const auto secao = [&CDS](std::int32_t seq, const QString& titulo) {
+        GeraSecao(1, seq, titulo, QString(), QString(), QString(), CDS);
+    };
+    // The WHERE texts are built at each block from the current period end.
+    const auto bloco = [&CDS](std::int32_t seq, const BlocoDetalhe& b) {
+        GeraSecao(1, seq, QString(11, QLatin1Char(' ')),
+                  TextoWhere(ContasPrevInicial, b.prevInicial),
+                  TextoWhere(ContasPrevAtualizada, b.prevAtualizada),
+                  TextoWhere(ContasArrecadacao, b.arrecadacao), CDS);
+    };
+    const auto total = [&CDS](std::int32_t alvo, const QString& formula) {
+        CalculaTotal("SEQ", alvo, formula, CDS);
+    };
+
+    secao(1, QStringLiteral("A) RECEITAS TOTAIS DE IMPOSTOS E TRANSFERÊNCIAS"));
+    secao(2, QStringLiteral("    PROPRIOS"));
+    secao(3, QStringLiteral("       IMPOSTOS"));
+    bloco(4, BlocoImpostos);
+    total(3, "4+");
+    secao(10, QStringLiteral("       DÍVIDA ATIVA DE IMPOSTOS"));
+    bloco(11, BlocoDividaAtiva);
+    total(10, "11+");
+    secao(20, QStringLiteral("       JUROS E MULTAS DE IMPOSTOS E DE DÍVIDA ATIVA DE IMPOSTOS"));
+    bloco(21, BlocoJurosMultas);
+    total(20, "21+");
+    total(2, "3+10+20+");
+    secao(30, QStringLiteral("    TRANSFERÊNCIAS"));
+    secao(31, QStringLiteral("       FEDERAIS"));
+    bloco(32, BlocoFederais);
+    total(31, "32+");
+    secao(40, QStringLiteral("       ESTADUAIS"));
+    bloco(41, BlocoEstaduais);
+    total(40, "41+");
+    total(30, "31+40+");
+    secao(50, QStringLiteral("TOTAL DE RECEITAS"));
+    total(50, "2+30+");
+
+    CDS.SetIndexFieldNames("QUADRO;SEQ;RECEITA");
+    CDS.Open();
+}
+
+void TEnsinoQ1::GeraSecao(std::int32_t Quadro, std::int32_t Seq, const QString& Titulo,
+                          const QString& SqlPrevInicial, const QString& SqlPrevAtualizada,
+                          const QString& SqlArrecadacao, TClientDataSet& CDS)
+{
+    CDS.Open();
+    if (Quadro != 1 && Quadro != 2)
+        return;
+
+    if (SqlPrevInicial.isEmpty()) {
+        CDS.Append();
+        CDS.FieldByName("QUADRO").SetAsInteger(Quadro);
+        CDS.FieldByName("SEQ").SetAsInteger(Seq);
+        CDS.FieldByName("TITULO").SetAsString(Titulo);
+        CDS.FieldByName("PREV_INICIAL").Clear();
+        CDS.FieldByName("PREV_ATUAL").Clear();
+        CDS.FieldByName("ACUMULADO").Clear();
+        CDS.Post();
+        return;
+    }
+
+    // A journal code that two RECTAB rows match comes back once per name; the first name
+    // returned gets the row and the others are skipped, so that the amount is counted once.
+    TClientDataSet& consulta = AbreConsulta(SelectPrevInicial + SqlPrevInicial + GroupBy);
+    QSet<QString> codigosIncluidos;
+    for (consulta.First(); !consulta.Eof(); consulta.Next()) {
+        const QString codigo = consulta.FieldByName("CODRE").AsString();
+        if (codigosIncluidos.contains(codigo))
+            continue;
+        codigosIncluidos.insert(codigo);
+        ValoresLinha valores;
+        valores.prevInicial = ValorNaUnidade(consulta.FieldByName("PREVISAO").AsFloat());
+        IncluiDetalhe(CDS, Quadro, Seq, Titulo, consulta, valores);
+    }
+
+    if (!SqlPrevAtualizada.isEmpty())
+        MesclaConsulta(CDS, Quadro, Seq, Titulo, SelectPrevAtualizada + SqlPrevAtualizada + GroupBy,
+                       "ATUALIZAD0", &ValoresLinha::prevAtual, "PREV_ATUAL");
+    if (!SqlArrecadacao.isEmpty())
+        MesclaConsulta(CDS, Quadro, Seq, Titulo, SelectArrecadacao + SqlArrecadacao + GroupBy,
+                       "ACUMULADO", &ValoresLinha::acumulado, "ACUMULADO");
+}
+
+void TEnsinoQ1::CalculaTotal(const QString& Campo, std::int32_t Alvo, const QString& Formula,
+                             TClientDataSet& CDS)
+{
+    const std::vector<TermoFormula> termos = LeFormula(Formula);
+
+    Totais acumulado;
+    try {
+        for (const TermoFormula& termo : termos) {
+            CDS.SetFilter(Campo + " = " + termo.numero);
+            CDS.SetFiltered(true);
+            CDS.Open();
+            Combina(acumulado, termo, SomaLinhasSelecionadas(CDS), Formula);
+        }
+    } catch (...) {
+        DesligaFiltro(CDS);
+        throw;
+    }
+    DesligaFiltro(CDS);
+    CDS.Open();
+
+    if (CDS.Locate(Campo, {Value(Alvo)})) {
+        CDS.Edit();
+        for (int i = 0; i < 3; ++i)
+            CDS.FieldByName(ColunasValor[i]).SetAsFloat(Arredonda(acumulado.coluna[i], 2));
+        CDS.Post();
+    }
+}
