@@ -3,6 +3,7 @@
 #include "platform/Caminhos.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <dlfcn.h>
 
 TSQLConnection::~TSQLConnection() { Close(); }
@@ -10,6 +11,10 @@ TSQLConnection::~TSQLConnection() { Close(); }
 DriverSql* TSQLConnection::carregaDriver() const
 {
     const QString modulo = LibraryName.contains('/') ? LibraryName : PastaPrograma() + LibraryName;
+    // The loader would hand back a module loaded before under this name even after its file
+    // has gone; a missing file is missing every time.
+    if (!QFileInfo::exists(modulo))
+        throw ErroBancoDados("O driver de banco de dados \"" + modulo + "\" não foi encontrado.");
     // A driver module stays loaded for the life of the process, as its objects may outlive
     // any one connection.
     void* biblioteca = dlopen(QFile::encodeName(modulo).constData(), RTLD_NOW | RTLD_LOCAL);

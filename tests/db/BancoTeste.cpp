@@ -2,6 +2,7 @@
 
 #include "tools/ExecutorIsql.h"
 
+#include <QDir>
 #include <QFile>
 #include <stdexcept>
 
@@ -30,13 +31,24 @@ void ConfiguraConexao(TSQLConnection& conexao, const QString& database)
     conexao.Params.DefineValor("Trim Char", "False");
 }
 
+namespace {
+constexpr QFile::Permissions pastaAberta =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup |
+    QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+} // namespace
+
 PastaServidor::PastaServidor()
 {
-    if (!dir_.isValid() ||
-        !QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
-                                                QFile::ReadOther | QFile::WriteOther | QFile::ExeOther))
+    if (!dir_.isValid() || !QFile::setPermissions(dir_.path(), pastaAberta))
         throw std::runtime_error("cannot prepare a folder for the server");
+}
+
+QString PastaServidor::Subpasta(const QString& nome) const
+{
+    const QString pasta = Caminho() + nome;
+    if (!QDir().mkdir(pasta) || !QFile::setPermissions(pasta, pastaAberta))
+        throw std::runtime_error("cannot prepare a folder for the server");
+    return pasta + "/";
 }
 
 void PastaServidor::LiberaParaServidor(const QString& arquivo)

@@ -24,6 +24,8 @@ class PastaServidor {
 public:
     PastaServidor();
     QString Caminho() const { return dir_.path() + "/"; }
+    // Creates a folder inside, open to the server too; its path with the trailing "/".
+    QString Subpasta(const QString& nome) const;
     // Lets the server read and write a database file created in the folder.
     static void LiberaParaServidor(const QString& arquivo);
 

@@ -1,0 +1,70 @@
+#pragma once
+// The data module: the connection to the current fiscal year's database, the body's record
+// and logo, and the work datasets whose SQL the statements supply. One instance, `dm`,
+// created at start-up before any window.
+
+#include "dataset/ClientDataSet.h"
+#include "db/DataSetProvider.h"
+#include "db/SQLConnection.h"
+#include "db/SQLDataSet.h"
+#include "db/SQLQuery.h"
+
+#include <QString>
+#include <memory>
+
+// The Quadro 2 forecast basis, "O" or "C", set by each statement window when shown.
+extern QString OpcaoQuadro2;
+// The suffix the statement windows append to their layout label, set by the main window.
+extern QString VersaoPlanilha;
+
+// Test-opens the database `NomeBanco` in the location of kind `TipoCaminho` (its first "D"
+// turned into "B") through a temporary connection with the fixed parameters. True when it
+// opened and closed; any failure to get there is false, and nothing is shown. An error of
+// the location resolver reaches the caller.
+bool TestaConexao(const QString& NomeBanco, const QString& TipoCaminho);
+
+class Tdm {
+public:
+    // Creates the data module as start-up does: `cdsCliente` is active from creation, so
+    // `Conexao` connects (through ConexaoBeforeConnect) and the body's record is loaded.
+    // When that fails the user has been told (message "Erro na Base de Dados") and nullptr
+    // comes back: start-up must end. Otherwise `dm` points at the new module until it is
+    // destroyed.
+    static std::unique_ptr<Tdm> Cria();
+    ~Tdm();
+    Tdm(const Tdm&) = delete;
+    Tdm& operator=(const Tdm&) = delete;
+
+    TSQLConnection Conexao;      // the current fiscal year; every dataset below runs on it
+    TSQLConnection ConexaoAnt;   // the previous year; configured, never connected here
+
+    TSQLDataSet sqlCliente;
+    TDataSetProvider dspCliente;
+    TClientDataSet cdsCliente;   // "select * from CADCLI"
+
+    TSQLDataSet sqlLogo;
+    TDataSetProvider dspLogo;
+    TClientDataSet cdsLogo;      // "select * from LOGO", the blob read whole
+
+    TSQLDataSet sqlClasse;
+    TDataSetProvider dspClasee;
+    TClientDataSet cdsClasse;    // the generators' work dataset: command text set per query
+
+    TSQLQuery qrAtualiza;        // the statement windows' checks and updates
+
+    // Opens `cdsLogo` when it is closed; the report's logo pipeline calls it when it first
+    // reads the logo.
+    TClientDataSet& AbreLogo();
+
+    // Before-connect handlers: read the configuration, test the database, then point the
+    // connection at the driver module, the client library and the database. A failed test
+    // shows "Base de Dados do sistema não encontrada !!! O Sistema será finalizado." and
+    // cancels the connection (ConexaoCancelada).
+    void ConexaoBeforeConnect(TSQLConnection& conexao);
+    void ConexaoAntBeforeConnect(TSQLConnection& conexao);
+
+private:
+    Tdm();
+};
+
+extern Tdm* dm;
