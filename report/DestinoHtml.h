@@ -1,0 +1,22 @@
+#pragma once
+// One HTML file per page, linked to the previous and next pages by "<<" and ">>"; texts, rules
+// and shapes placed in millimetres as on paper, images in JPEG files beside the pages.
+
+#include "report/PaginaRelatorio.h"
+
+#include <QHash>
+
+class DestinoHtml : public DestinoPaginas {
+public:
+    explicit DestinoHtml(QString arquivo);
+    void Inicia(const QString& nomeDocumento, int totalPaginas) override;
+    void RecebePagina(const PaginaRelatorio& pagina) override;
+
+private:
+    QString Imagem(const QImage& imagem);
+
+    QString arquivo_;
+    QString titulo_;
+    int total_ = 0;
+    QHash<qint64, QString> imagens_;   // image cache key -> file name written
+};

@@ -1,0 +1,20 @@
+#pragma once
+// One image file per page (PNG or JPEG): the first page takes the file name given, the others
+// the same name with "_<page>" before the extension.
+
+#include "report/PaginaRelatorio.h"
+
+class DestinoImagens : public DestinoPaginas {
+public:
+    // `formato`: "PNG" or "JPEG".
+    DestinoImagens(QString arquivo, QByteArray formato, double pontosPorPolegada = 96);
+    void RecebePagina(const PaginaRelatorio& pagina) override;
+
+private:
+    QString arquivo_;
+    QByteArray formato_;
+    double pontosPorPolegada_;
+};
+
+// The file of page `numero` of a multi-file export whose first file is `arquivo`.
+QString ArquivoDaPagina(const QString& arquivo, int numero);

@@ -1,0 +1,41 @@
+#include "report/MapaFontes.h"
+
+#include <QHash>
+
+namespace {
+// Liberation Mono advances 0.6 em: 12 pt gives 10 characters per inch, and 8 pt narrowed to
+// 75 % gives 20 characters per inch.
+const QHash<QString, FaceSubstituta>& Substitutas()
+{
+    static const QHash<QString, FaceSubstituta> tabela = {
+        {QStringLiteral("roman 20cpi"), {QStringLiteral("Liberation Mono"), 75}},
+        {QStringLiteral("draft 10cpi"), {QStringLiteral("Liberation Mono"), 100}},
+        {QStringLiteral("courier new"), {QStringLiteral("Liberation Mono"), 100}},
+        {QStringLiteral("arial"), {QStringLiteral("Liberation Sans"), 100}},
+        {QStringLiteral("ms sans serif"), {QStringLiteral("Liberation Sans"), 100}},
+        {QStringLiteral("tahoma"), {QStringLiteral("DejaVu Sans Condensed"), 100}},
+    };
+    return tabela;
+}
+} // namespace
+
+FaceSubstituta SubstitutaDe(const QString& nomeFace)
+{
+    const auto& tabela = Substitutas();
+    const auto it = tabela.constFind(nomeFace.toLower());
+    return it != tabela.cend() ? *it : FaceSubstituta{nomeFace, 100};
+}
+
+QFont FonteDispositivo(const FonteRelatorio& fonte)
+{
+    const FaceSubstituta face = SubstitutaDe(fonte.nome);
+    QFont f(face.familia);
+    f.setPointSizeF(fonte.tamanho);
+    f.setBold(fonte.negrito);
+    f.setItalic(fonte.italico);
+    f.setStretch(face.largura);
+    f.setKerning(false);
+    // Unhinted outlines keep the widths the same on screen, images, printer and PDF.
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}

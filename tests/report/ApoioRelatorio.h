@@ -1,0 +1,47 @@
+#pragma once
+// Helpers of the report tests: tables built in memory, pages generated and searched, PDF text
+// read back with pdftotext.
+
+#include "dataset/ClientDataSet.h"
+#include "report/Relatorio.h"
+
+#include <QLocale>
+#include <memory>
+#include <ostream>
+
+struct Coluna {
+    QString nome;
+    FieldType tipo;
+    int tamanho = 0;
+};
+
+// An open table with these fields and rows (values in field order).
+std::unique_ptr<TClientDataSet> CriaTabela(const std::vector<Coluna>& colunas,
+                                           const std::vector<std::vector<Value>>& linhas);
+
+std::vector<PaginaRelatorio> GeraPaginas(Relatorio& relatorio);
+
+// The texts of a page, in the order they were laid out.
+std::vector<const TextoPagina*> Textos(const PaginaRelatorio& pagina);
+QStringList TextosDe(const PaginaRelatorio& pagina);
+// The first text of the page equal to `texto`, or null.
+const TextoPagina* Procura(const PaginaRelatorio& pagina, const QString& texto);
+
+// `pdftotext -layout` of a PDF file.
+QString TextoDoPdf(const QString& arquivoPdf);
+
+// A folder of the build tree where tests leave renderings for a person to look at.
+QString PastaRenderizacoes();
+
+// The locale of the program's users for the duration of a test.
+class LocalBrasileiro {
+public:
+    LocalBrasileiro();
+    ~LocalBrasileiro();
+
+private:
+    QLocale anterior_;
+};
+
+// Readable QString in test failure messages.
+inline void PrintTo(const QString& texto, std::ostream* saida) { *saida << '"' << texto.toStdString() << '"'; }

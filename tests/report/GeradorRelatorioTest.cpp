@@ -1,0 +1,183 @@
+// The two-pass layout: pagination, page description, groups (new page, reprinted header, kept
+// together), sums (running, per group, look-ahead), the no-data page and the events.
+#include "tests/report/RelatorioDeTeste.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RelatorioAgrupado : public ::testing::Test {
+protected:
+    LocalBrasileiro local;
+};
+
+TEST_F(RelatorioAgrupado, DetailLinesFillThePageBodyAndTheRestFlowsToTheNextPage)
+{
+    RelatorioDeTeste r(LinhasDoGrupo("A", 40));
+    const auto paginas = GeraPaginas(r.relatorio);
+
+    ASSERT_EQ(paginas.size(), 2u);
+    const int cabem = int((kCorpoMm - 8) / 5);   // after the group header
+    const QStringList primeira = NomesDoDetalhe(paginas[0]);
+    ASSERT_EQ(primeira.size(), cabem);
+    EXPECT_EQ(primeira.front(), "A001");
+    EXPECT_EQ(NomesDoDetalhe(paginas[1]).front(), QStringLiteral("A%1").arg(cabem + 1, 3, 10, QChar(u'0')));
+    for (const auto& pagina : paginas) {
+        EXPECT_TRUE(Procura(pagina, "Cabeçalho")) << pagina.numero;
+        for (const TextoPagina* t : Textos(pagina)) {
+            if (qFuzzyCompare(t->caixa.left(), kEsquerda + 10)) {
+                EXPECT_LE(t->caixa.top() - 0.5 + 5, 210 - 6.35 - 10 + 1e-9) << t->texto.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(RelatorioAgrupado, FooterDescribesThePageAmongAllPages)
+{
+    RelatorioDeTeste r(LinhasDoGrupo("A", 100));
+    const auto paginas = GeraPaginas(r.relatorio);
+
+    ASSERT_EQ(paginas.size(), 4u);
+    for (const auto& pagina : paginas) {
+        const TextoPagina* descricao = Procura(pagina, QStringLiteral("Página %1 de 4").arg(pagina.numero));
+        ASSERT_TRUE(descricao) << pagina.numero;
+        EXPECT_DOUBLE_EQ(descricao->caixa.top(), 210 - 6.35 - 10 + 2);
+        EXPECT_EQ(pagina.total, 4);
+    }
+}
+
+TEST_F(RelatorioAgrupado, SumsRestartAtTheirGroupAndLookAheadShowsTheGroupTotalAbove)
+{
+    RelatorioDeTeste r({{"A", "a1", 1}, {"A", "a2", 2.5}, {"A", "a3", -0.25}, {"B", "b1", 1000}, {"B", "b2", 234.56}});
+    const auto paginas = GeraPaginas(r.relatorio);
+    ASSERT_EQ(paginas.size(), 1u);
+
+    const QStringList textos = TextosDe(paginas[0]);
+    const QStringList esperado = {"Cabeçalho",
+                                  "A", "3,25",     "a1", "1,00", "a2", "2,50", "a3", "-0,25",
+                                  "Total de", "a3", "3,25",
+                                  "B", "1.234,56", "b1", "1.000,00", "b2", "234,56",
+                                  "Total de", "b2", "1.234,56",
+                                  "TOTAL:", "1.237,81",
+                                  "Página 1 de 1"};
+    EXPECT_EQ(textos, esperado);
+}
+
+TEST_F(RelatorioAgrupado, GroupOnANewPageAndItsHeaderAtopEveryFurtherPageWhenAsked)
+{
+    struct Caso {
+        bool novaPagina;
+        bool reimprime;
+        std::vector<int> gruposNoTopo;   // pages whose body starts with a header of group A or B
+    };
+    for (const Caso& caso : {Caso{true, true, {1, 2, 3}}, Caso{true, false, {1, 3}}, Caso{false, false, {1}}}) {
+        RelatorioDeTeste r(Junta(LinhasDoGrupo("A", 40), LinhasDoGrupo("B", 3)));
+        r.grupo->novaPagina = caso.novaPagina;
+        r.grupo->reimprimeCabecalho = caso.reimprime;
+        const auto paginas = GeraPaginas(r.relatorio);
+
+        std::vector<int> comCabecalho;
+        for (const auto& pagina : paginas) {
+            const auto textos = Textos(pagina);
+            // textos[0] is the page header; the next one opens the body.
+            if (textos.size() > 1 && (textos[1]->texto == "A" || textos[1]->texto == "B"))
+                comCabecalho.push_back(pagina.numero);
+        }
+        EXPECT_EQ(comCabecalho, caso.gruposNoTopo) << caso.novaPagina << caso.reimprime;
+        if (caso.reimprime) {
+            EXPECT_EQ(TextosDe(paginas[1]).mid(1, 2), QStringList({"A", "40,00"}));
+        }
+    }
+}
+
+TEST_F(RelatorioAgrupado, GroupKeptTogetherStartsANewPageRatherThanCrossTheBreak)
+{
+    // A fills most of the first page; B (8 + 10 x 5 + 6 mm) cannot follow it there.
+    RelatorioDeTeste r(Junta(LinhasDoGrupo("A", 20), LinhasDoGrupo("B", 10)));
+    r.grupo->manterJunto = true;
+    auto paginas = GeraPaginas(r.relatorio);
+
+    ASSERT_EQ(paginas.size(), 2u);
+    EXPECT_EQ(NomesDoDetalhe(paginas[0]).size(), 20);
+    EXPECT_EQ(NomesDoDetalhe(paginas[1]).size(), 10);
+    EXPECT_EQ(TextosDe(paginas[1]).mid(1, 2), QStringList({"B", "10,00"}));
+    EXPECT_TRUE(Procura(paginas[0], "Página 1 de 2"));
+
+    // Without keeping it together, B starts on the first page.
+    r.grupo->manterJunto = false;
+    paginas = GeraPaginas(r.relatorio);
+    EXPECT_TRUE(Procura(paginas[0], "B"));
+}
+
+TEST_F(RelatorioAgrupado, GroupKeptTogetherButLongerThanAPageStillBreaks)
+{
+    RelatorioDeTeste r(Junta(LinhasDoGrupo("A", 5), LinhasDoGrupo("B", 60)));
+    r.grupo->manterJunto = true;
+    const auto paginas = GeraPaginas(r.relatorio);
+
+    ASSERT_EQ(paginas.size(), 3u);
+    EXPECT_EQ(NomesDoDetalhe(paginas[0]), QStringList({"A001", "A002", "A003", "A004", "A005"}));
+    EXPECT_EQ(TextosDe(paginas[1]).mid(1, 2), QStringList({"B", "60,00"}));
+    EXPECT_EQ(NomesDoDetalhe(paginas[1]).size() + NomesDoDetalhe(paginas[2]).size(), 60);
+    EXPECT_TRUE(Procura(paginas[2], "Página 3 de 3"));
+}
+
+TEST_F(RelatorioAgrupado, EmptyTablePrintsOnePageWithHeaderFooterAndNoDataText)
+{
+    RelatorioDeTeste r({});
+    const auto paginas = GeraPaginas(r.relatorio);
+
+    ASSERT_EQ(paginas.size(), 1u);
+    EXPECT_EQ(TextosDe(paginas[0]), QStringList({"Cabeçalho", "Nenhum Dado Encontrado", "Página 1 de 1"}));
+    const TextoPagina* semDados = Procura(paginas[0], "Nenhum Dado Encontrado");
+    EXPECT_EQ(semDados->alinhamento, Alinhamento::Centro);
+    EXPECT_EQ(semDados->fonte.nome, "Arial");
+    EXPECT_EQ(semDados->fonte.tamanho, 12);
+    EXPECT_NEAR(semDados->caixa.center().x(), 297 / 2.0, 1e-9);
+    EXPECT_NEAR(semDados->caixa.center().y(), 6.35 + 20 + kCorpoMm / 2, 1e-9);
+}
+
+TEST_F(RelatorioAgrupado, EventsRunInBothPassesAndAgainAtEveryGeneration)
+{
+    RelatorioDeTeste r(LinhasDoGrupo("A", 3));
+    int relatorioAntes = 0, detalhes = 0;
+    QStringList lidosDaTabela;
+    r.relatorio.AntesImprimir = [&] { ++relatorioAntes; };
+    r.relatorio.corpo.detalhe.AntesImprimir = [&] {
+        ++detalhes;
+        lidosDaTabela << r.tabela->FieldByName("NOME").AsString();
+    };
+
+    GeraPaginas(r.relatorio);
+    EXPECT_EQ(relatorioAntes, 2);
+    EXPECT_EQ(detalhes, 6);
+    // The handler reads the row table on the record being printed.
+    EXPECT_EQ(lidosDaTabela, QStringList({"A001", "A002", "A003", "A001", "A002", "A003"}));
+
+    GeraPaginas(r.relatorio);
+    EXPECT_EQ(relatorioAntes, 4);
+    EXPECT_EQ(detalhes, 12);
+}
+
+TEST_F(RelatorioAgrupado, StyleSetByAHandlerAppliesToTheLineItRunsFor)
+{
+    RelatorioDeTeste r(LinhasDoGrupo("A", 4));
+    r.relatorio.corpo.detalhe.AntesImprimir = [&] { r.nome->fonte.negrito = r.nome->Texto().endsWith(u'2'); };
+
+    const auto paginas = GeraPaginas(r.relatorio);
+    std::vector<bool> negritos;
+    for (const TextoPagina* t : Textos(paginas[0]))
+        if (qFuzzyCompare(t->caixa.left(), kEsquerda + 10))
+            negritos.push_back(t->fonte.negrito);
+    EXPECT_EQ(negritos, std::vector<bool>({false, true, false, false}));
+}
+
+TEST_F(RelatorioAgrupado, BodyPipelineClosedByTheTableIsOpenedForTheRun)
+{
+    RelatorioDeTeste r(LinhasDoGrupo("A", 2));
+    r.tabela->Close();
+    EXPECT_EQ(NomesDoDetalhe(GeraPaginas(r.relatorio)[0]), QStringList({"A001", "A002"}));
+    EXPECT_TRUE(r.tabela->Active());
+}
+
+} // namespace
