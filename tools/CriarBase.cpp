@@ -17,13 +17,23 @@ void escreve(const QString& texto) { std::fputs(qPrintable(texto + '\n'), stdout
 const char* const descricao =
     "Cria a base de dados de um exercício: TAVO<ano>.FDB na pasta ARQ<ano> sob a raiz\n"
     "informada (dialeto 3, WIN1252, usuário KWDTAVO8 com o papel RoleName), pelo motor\n"
-    "embutido do Firebird. Uma base existente nunca é sobrescrita.\n"
+    "embutido do Firebird (isql-fb). Uma base existente nunca é sobrescrita.\n"
+    "\n"
+    "--demo preenche um exercício de demonstração: o órgão (nome acentuado, endereço,\n"
+    "CNPJ, exercício), o logotipo, as tabelas de receitas e de classificação, fichas,\n"
+    "empenhos e um diário que alcança todos os blocos dos Quadros 1, 2, 3 e 5, com\n"
+    "códigos e contas logo fora de cada filtro e lançamentos em todos os meses.\n"
+    "--linhas N acrescenta N lançamentos gerados no próprio Firebird, dos mesmos tipos\n"
+    "da demonstração, espalhados pelo ano (um milhão leva alguns segundos).\n"
+    "--ini grava na pasta do programa o TAVO.INI da instalação local: ano, servidor\n"
+    "vazio, Caminho_Base_Dados com a raiz e TERMINAL_SERVICES=N; as demais chaves de\n"
+    "um arquivo existente são mantidas.\n"
     "\n"
     "Exemplos:\n"
     "  criar-base --raiz /dados/TAVO_8/ --ano 2013 --demo --ini /opt/modulo-saude\n"
-    "      base de demonstração e TAVO.INI da instalação local apontando para ela;\n"
-    "  criar-base --raiz /tmp/bench --demo --linhas 1000000\n"
-    "      demonstração mais um milhão de lançamentos gerados, para medições.";
+    "  criar-base --raiz /tmp/medicao --demo --linhas 1000000\n"
+    "\n"
+    "Fora do root, defina FIREBIRD_LOCK com uma pasta gravável.";
 
 struct Opcoes {
     QString raiz;
@@ -37,15 +47,17 @@ Opcoes leOpcoes(const QGuiApplication& app)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf8(descricao));
-    parser.addHelpOption();
+    const QCommandLineOption ajuda({"h", "help"}, "Mostra esta ajuda.");
     const QCommandLineOption raiz("raiz", "Pasta raiz das bases (obrigatória).", "DIR");
     const QCommandLineOption ano("ano", "Exercício (padrão 2013).", "ANO", "2013");
     const QCommandLineOption linhas("linhas", "Acrescenta N lançamentos gerados ao diário.", "N");
     const QCommandLineOption ini("ini", "Grava o TAVO.INI da instalação local nesta pasta do programa.",
                                  "PASTA_DO_PROGRAMA");
     const QCommandLineOption demo("demo", "Preenche o exercício de demonstração.");
-    parser.addOptions({raiz, ano, linhas, ini, demo});
+    parser.addOptions({ajuda, raiz, ano, linhas, ini, demo});
     parser.process(app);
+    if (parser.isSet(ajuda))
+        parser.showHelp(EXIT_SUCCESS);
 
     Opcoes opcoes;
     opcoes.raiz = parser.value(raiz);

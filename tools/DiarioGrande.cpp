@@ -18,7 +18,7 @@ std::vector<Tipo> tiposDe(const std::vector<LancamentoDiario>& modelos)
     std::vector<Tipo> tipos;
     QSet<QString> vistos;
     for (const LancamentoDiario& modelo : modelos) {
-        Tipo tipo{ValoresClassificacaoLancamento(modelo), !modelo.DEBIT.EhZero()};
+        Tipo tipo{ValoresClassificacaoLancamento(modelo), modelo.DEBIT.TemValor()};
         const QString chave = tipo.classificacao.join('|') + (tipo.debito ? "|D" : "|C");
         if (!vistos.contains(chave)) {
             vistos.insert(chave);

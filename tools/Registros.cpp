@@ -31,12 +31,10 @@ Quantia Quantia::Nula()
     return Quantia(QStringLiteral("NULL"));
 }
 
-bool Quantia::EhZero() const
+bool Quantia::TemValor() const
 {
-    if (sql_ == QLatin1String("NULL"))
-        return false;
     for (QChar c : sql_)
         if (c.isDigit() && c != '0')
-            return false;
-    return true;
+            return true;
+    return false;
 }

@@ -28,7 +28,8 @@ public:
 
     // "1234.50", "-0.01" or "NULL".
     const QString& Sql() const { return sql_; }
-    bool EhZero() const;
+    // Neither zero nor NULL.
+    bool TemValor() const;
 
 private:
     explicit Quantia(QString sql) : sql_(std::move(sql)) {}
