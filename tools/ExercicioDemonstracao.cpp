@@ -36,7 +36,8 @@ struct MovimentoReceita {
     double restituicao = 0;     // a refund in May, debited to the collection account
 };
 
-// Where each revenue lands is told beside it; "Q1 n" is a Quadro 1 block.
+// Where each revenue lands is told beside it: "Q1 n" is a Quadro 1 block, "Q2 n" a Quadro 2
+// section.
 const MovimentoReceita receitas[] = {
     {"11120200", "01", "110", "000", 8000000.00, 500000.00, 640512.33, 4321.09},  // Q1 4
     {"11120431", "01", "110", "000", 1200000.00, 0, 98765.43},                    // Q1 4

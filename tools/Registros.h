@@ -1,7 +1,9 @@
 #pragma once
 // One struct per table of the fiscal-year database, one member per column, named as the
-// column. Texts follow Qt's null convention: a default (null) QString stores NULL, an empty
-// but non-null text ("") stores ''. The two differ in the statements' COALESCEs.
+// column. Every member has a default, so designated initializers name only the columns a
+// fixture cares about. Texts follow Qt's null convention: a default (null) QString stores
+// NULL, an empty but non-null text ("") stores ''. The two differ in the statements'
+// COALESCEs.
 
 #include <QByteArray>
 #include <QDate>
