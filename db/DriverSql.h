@@ -45,6 +45,7 @@ public:
     // Loads the client library `bibliotecaCliente` and opens a connection with the
     // name/value parameters (Database, User_Name, Password, RoleName, SQLDialect,
     // ServerCharSet, IsolationLevel, WaitOnLocks; other names are accepted and ignored).
+    // A RoleName that the user was not granted refuses the connection.
     virtual std::unique_ptr<ConexaoDriver> Conecta(const QString& bibliotecaCliente,
                                                    const ListaParametros& parametros) = 0;
 };

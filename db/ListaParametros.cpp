@@ -14,8 +14,6 @@ QString ListaParametros::Valor(const QString& nome) const
     return i < 0 ? QString() : itens_[i].second;
 }
 
-bool ListaParametros::Contem(const QString& nome) const { return indice(nome) >= 0; }
-
 void ListaParametros::DefineValor(const QString& nome, const QString& valor)
 {
     const int i = indice(nome);
@@ -24,5 +22,3 @@ void ListaParametros::DefineValor(const QString& nome, const QString& valor)
     else
         itens_[i].second = valor;
 }
-
-void ListaParametros::Limpa() { itens_.clear(); }

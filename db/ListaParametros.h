@@ -12,11 +12,9 @@ public:
 
     // The value of the entry, or "" when there is none.
     QString Valor(const QString& nome) const;
-    bool Contem(const QString& nome) const;
     // Replaces the value of an existing entry in its place (keeping the entry's own spelling
     // of the name) or appends a new entry.
     void DefineValor(const QString& nome, const QString& valor);
-    void Limpa();
 
     const std::vector<Item>& Itens() const { return itens_; }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Firebird's status vectors as the text of ErroBancoDados, and the status object that the
-// driver hands to every call of the client library.
+// What every call into the Firebird client library goes through: the status object that
+// turns a failure into an exception, the holder that releases an interface, and the text of
+// the failure as ErroBancoDados carries it.
 
 #include <QString>
 #include <ctime>
