@@ -1,0 +1,145 @@
+// The preview window, offscreen: opening, navigation by keyboard, zoom, export through its
+// API, printing on a PDF printer, the text search and the outline.
+#include "report/preview/JanelaPrevia.h"
+#include "tests/report/RelatorioDeTeste.h"
+#include "tests/support/PastaTemporaria.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Previa : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        r.relatorio.AntesImprimir = [this] { ++geracoesDoRelatorio; };
+        janela.Gera();
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    }
+
+    void Tecla(QKeyCombination tecla) { QTest::keyClick(&janela, tecla.key(), tecla.keyboardModifiers()); }
+
+    LocalBrasileiro local;
+    // Three pages: 80 rows of group A.
+    RelatorioDeTeste r{LinhasDoGrupo("A", 80)};
+    int geracoesDoRelatorio = 0;
+    JanelaPrevia janela{r.relatorio};
+};
+
+TEST_F(Previa, OpensOnTheFirstPageWithTheSearchFieldPromptAndTheOutlineHidden)
+{
+    EXPECT_EQ(janela.PaginaAtual(), 1);
+    EXPECT_EQ(janela.TotalPaginas(), 3);
+    EXPECT_EQ(janela.campoLocalizar()->text(), "<Texto a localizar>");
+    EXPECT_FALSE(janela.estrutura()->isVisible());
+    for (QAction* acao : janela.acoes())
+        EXPECT_FALSE(acao->shortcut().isEmpty()) << acao->text().toStdString();
+}
+
+TEST_F(Previa, KeysPageForwardAndBackWithinTheReport)
+{
+    const struct {
+        QKeyCombination tecla;
+        int pagina;
+    } passos[] = {
+        {Qt::Key_PageDown, 2},        {Qt::Key_PageDown, 3}, {Qt::Key_PageDown, 3},
+        {Qt::Key_PageUp, 2},          {Qt::CTRL | Qt::Key_Home, 1}, {Qt::Key_PageUp, 1},
+        {Qt::CTRL | Qt::Key_End, 3},
+    };
+    for (const auto& passo : passos) {
+        Tecla(passo.tecla);
+        EXPECT_EQ(janela.PaginaAtual(), passo.pagina) << QKeySequence(passo.tecla).toString().toStdString();
+    }
+}
+
+TEST_F(Previa, ZoomKeysEnlargeAndReduceThePage)
+{
+    const double inicial = janela.Zoom();
+    Tecla(Qt::CTRL | Qt::Key_Plus);
+    EXPECT_GT(janela.Zoom(), inicial);
+    Tecla(Qt::CTRL | Qt::Key_Minus);
+    Tecla(Qt::CTRL | Qt::Key_Minus);
+    EXPECT_LT(janela.Zoom(), inicial);
+}
+
+TEST_F(Previa, ExportWritesTheFileGeneratingTheReportAgain)
+{
+    PastaTemporaria pasta;
+    const int antes = geracoesDoRelatorio;
+    janela.Exporta(FormatoExportacao::Pdf, pasta.Caminho() + "Report.pdf");
+
+    EXPECT_EQ(geracoesDoRelatorio, antes + 2);   // both passes, again
+    const QString texto = TextoDoPdf(pasta.Caminho() + "Report.pdf");
+    EXPECT_TRUE(texto.contains("A080"));
+    EXPECT_TRUE(texto.contains("Página 3 de 3"));
+}
+
+TEST_F(Previa, PrintingGoesToThePrinterWithItsPageRange)
+{
+    PastaTemporaria pasta;
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setOutputFileName(pasta.Caminho() + "impresso.pdf");
+    QPageRanges segunda;
+    segunda.addPage(2);
+    impressora.setPageRanges(segunda);
+    janela.Imprime(impressora);
+
+    const QString texto = TextoDoPdf(pasta.Caminho() + "impresso.pdf");
+    EXPECT_TRUE(texto.contains("Página 2 de 3"));
+    EXPECT_FALSE(texto.contains("Página 1 de 3"));
+    EXPECT_FALSE(texto.contains("Página 3 de 3"));
+}
+
+TEST_F(Previa, SearchGoesToTheNextPageHoldingTheText)
+{
+    EXPECT_TRUE(janela.Localiza("a040"));
+    EXPECT_EQ(janela.PaginaAtual(), 2);
+    EXPECT_TRUE(janela.Localiza("Página 3"));
+    EXPECT_EQ(janela.PaginaAtual(), 3);
+    // Past the last occurrence the search starts again from the first page.
+    EXPECT_TRUE(janela.Localiza("A001"));
+    EXPECT_EQ(janela.PaginaAtual(), 1);
+    EXPECT_FALSE(janela.Localiza("inexistente"));
+    EXPECT_EQ(janela.PaginaAtual(), 1);
+
+    // From the field: the text typed, then Enter.
+    janela.campoLocalizar()->setText("A070");
+    QTest::keyClick(janela.campoLocalizar(), Qt::Key_Return);
+    EXPECT_EQ(janela.PaginaAtual(), 3);
+}
+
+TEST_F(Previa, OutlineListsTheReportItsPagesAndGroupBreaks)
+{
+    Tecla(Qt::CTRL | Qt::Key_T);
+    EXPECT_TRUE(janela.estrutura()->isVisible());
+
+    const QTreeWidgetItem* raiz = janela.arvoreEstrutura()->topLevelItem(0);
+    ASSERT_TRUE(raiz);
+    EXPECT_EQ(raiz->text(0), "Report");
+    ASSERT_EQ(raiz->childCount(), 3);
+    EXPECT_EQ(raiz->child(2)->text(0), "Página 3");
+    ASSERT_EQ(raiz->child(0)->childCount(), 1);
+    EXPECT_EQ(raiz->child(0)->child(0)->text(0), "A");
+    EXPECT_EQ(raiz->child(1)->childCount(), 0);   // a page that continues a group adds no break
+
+    janela.arvoreEstrutura()->itemActivated(raiz->child(2), 0);
+    EXPECT_EQ(janela.PaginaAtual(), 3);
+}
+
+TEST_F(Previa, EscapeClosesTheWindow)
+{
+    Tecla(Qt::Key_Escape);
+    EXPECT_FALSE(janela.isVisible());
+}
+
+} // namespace
