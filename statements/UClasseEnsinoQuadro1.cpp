@@ -122,14 +122,16 @@ double ValorNaUnidade(double valor)
     return Arredonda(dividido, 2);
 }
 
-struct ValoresLinha {
-    double prevInicial = 0;
-    double prevAtual = 0;
-    double acumulado = 0;
+// The three money columns of a row, in this order.
+const char* const ColunasValor[3] = {"PREV_INICIAL", "PREV_ATUAL", "ACUMULADO"};
+enum Coluna { PrevInicial, PrevAtual, Acumulado };
+
+struct Valores {
+    double coluna[3] = {0, 0, 0};
 };
 
 void IncluiDetalhe(TClientDataSet& CDS, std::int32_t Quadro, std::int32_t Seq,
-                   const QString& Titulo, TClientDataSet& consulta, const ValoresLinha& valores)
+                   const QString& Titulo, TClientDataSet& consulta, const Valores& valores)
 {
     const QString codigo = consulta.FieldByName("CODRE").AsString();
     CDS.Append();
@@ -138,17 +140,15 @@ void IncluiDetalhe(TClientDataSet& CDS, std::int32_t Quadro, std::int32_t Seq,
     CDS.FieldByName("RECEITA").SetAsString(codigo);
     CDS.FieldByName("TITULO").SetAsString(Titulo + codigo + " - "
                                           + consulta.FieldByName("NOMRE").AsString());
-    CDS.FieldByName("PREV_INICIAL").SetAsFloat(valores.prevInicial);
-    CDS.FieldByName("PREV_ATUAL").SetAsFloat(valores.prevAtual);
-    CDS.FieldByName("ACUMULADO").SetAsFloat(valores.acumulado);
+    for (int i = 0; i < 3; ++i)
+        CDS.FieldByName(ColunasValor[i]).SetAsFloat(valores.coluna[i]);
     CDS.Post();
 }
 
-// Merges one later query of a block: its amount goes into `campo` of the row already made for
+// Merges one later query of a block: its amount goes into `coluna` of the row already made for
 // the code, or into a new detail row with zeros elsewhere.
 void MesclaConsulta(TClientDataSet& CDS, std::int32_t Quadro, std::int32_t Seq,
-                    const QString& Titulo, const QString& sql, const char* alias,
-                    double ValoresLinha::*campoValores, const char* campo)
+                    const QString& Titulo, const QString& sql, const char* alias, Coluna coluna)
 {
     TClientDataSet& consulta = AbreConsulta(sql);
     for (consulta.First(); !consulta.Eof(); consulta.Next()) {
@@ -156,11 +156,11 @@ void MesclaConsulta(TClientDataSet& CDS, std::int32_t Quadro, std::int32_t Seq,
         const Value codigo(consulta.FieldByName("CODRE").AsString());
         if (CDS.Locate("QUADRO;RECEITA", {Value(Quadro), codigo})) {
             CDS.Edit();
-            CDS.FieldByName(campo).SetAsFloat(valor);
+            CDS.FieldByName(ColunasValor[coluna]).SetAsFloat(valor);
             CDS.Post();
         } else {
-            ValoresLinha valores;
-            valores.*campoValores = valor;
+            Valores valores;
+            valores.coluna[coluna] = valor;
             IncluiDetalhe(CDS, Quadro, Seq, Titulo, consulta, valores);
         }
     }
@@ -219,17 +219,11 @@ std::vector<TermoFormula> LeFormula(const QString& formula)
     return termos;
 }
 
-// The three money columns, in the order PREV_INICIAL, PREV_ATUAL, ACUMULADO. Every operation is
-// evaluated in extended precision and stored back as a double, as the amounts always were.
-struct Totais {
-    double coluna[3] = {0, 0, 0};
-};
-
-const char* const ColunasValor[3] = {"PREV_INICIAL", "PREV_ATUAL", "ACUMULADO"};
-
-Totais SomaLinhasSelecionadas(TClientDataSet& CDS)
+// Every operation on the sums and the accumulators is evaluated in extended precision and
+// stored back as a double, as the amounts always were.
+Valores SomaLinhasSelecionadas(TClientDataSet& CDS)
 {
-    Totais soma;
+    Valores soma;
     for (CDS.First(); !CDS.Eof(); CDS.Next())
         for (int i = 0; i < 3; ++i)
             soma.coluna[i] = static_cast<double>(static_cast<long double>(soma.coluna[i])
@@ -237,14 +231,15 @@ Totais SomaLinhasSelecionadas(TClientDataSet& CDS)
     return soma;
 }
 
-void Combina(Totais& acumulado, const TermoFormula& termo, const Totais& soma, const QString& formula)
+void Combina(Valores& acumulado, const TermoFormula& termo, const Valores& soma,
+             const QString& formula)
 {
     if (termo.operador == '/') {
-        if (soma.coluna[0] == 0) {
-            acumulado = Totais{};
+        if (soma.coluna[PrevInicial] == 0) {
+            acumulado = Valores{};
             return;
         }
-        for (int i = 1; i < 3; ++i)
+        for (int i : {PrevAtual, Acumulado})
             if (soma.coluna[i] == 0)
                 throw Erro(QStringLiteral("Divisão por zero na fórmula de total \"%1\": a soma de "
                                           "%2 das linhas %3 é zero.")
@@ -364,17 +359,17 @@ void TEnsinoQ1::GeraSecao(std::int32_t Quadro, std::int32_t Seq, const QString& 
         if (codigosIncluidos.contains(codigo))
             continue;
         codigosIncluidos.insert(codigo);
-        ValoresLinha valores;
-        valores.prevInicial = ValorNaUnidade(consulta.FieldByName("PREVISAO").AsFloat());
+        Valores valores;
+        valores.coluna[PrevInicial] = ValorNaUnidade(consulta.FieldByName("PREVISAO").AsFloat());
         IncluiDetalhe(CDS, Quadro, Seq, Titulo, consulta, valores);
     }
 
     if (!SqlPrevAtualizada.isEmpty())
         MesclaConsulta(CDS, Quadro, Seq, Titulo, SelectPrevAtualizada + SqlPrevAtualizada + GroupBy,
-                       "ATUALIZAD0", &ValoresLinha::prevAtual, "PREV_ATUAL");
+                       "ATUALIZAD0", PrevAtual);
     if (!SqlArrecadacao.isEmpty())
         MesclaConsulta(CDS, Quadro, Seq, Titulo, SelectArrecadacao + SqlArrecadacao + GroupBy,
-                       "ACUMULADO", &ValoresLinha::acumulado, "ACUMULADO");
+                       "ACUMULADO", Acumulado);
 }
 
 void TEnsinoQ1::CalculaTotal(const QString& Campo, std::int32_t Alvo, const QString& Formula,
@@ -382,7 +377,7 @@ void TEnsinoQ1::CalculaTotal(const QString& Campo, std::int32_t Alvo, const QStr
 {
     const std::vector<TermoFormula> termos = LeFormula(Formula);
 
-    Totais acumulado;
+    Valores acumulado;
     try {
         for (const TermoFormula& termo : termos) {
             CDS.SetFilter(Campo + " = " + termo.numero);
