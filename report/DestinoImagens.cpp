@@ -22,10 +22,7 @@ DestinoImagens::DestinoImagens(QString arquivo, QByteArray formato, double ponto
 
 void DestinoImagens::RecebePagina(const PaginaRelatorio& pagina)
 {
-    QImage imagem = ImagemDaPagina(pagina, pontosPorPolegada_);
-    // Pages are text and rules on white: a palette of 256 colours holds them.
-    if (formato_ == "PNG")
-        imagem = imagem.convertToFormat(QImage::Format_Indexed8);
+    const QImage imagem = ImagemDaPagina(pagina, pontosPorPolegada_);
     const QString arquivo = ArquivoDaPagina(arquivo_, pagina.numero);
     if (!imagem.save(arquivo, formato_.constData()))
         throw Erro(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(arquivo));

@@ -64,7 +64,7 @@ QString TextoDoPdf(const QString& arquivoPdf)
 
 QString PastaRenderizacoes()
 {
-    const QString pasta = QDir::current().filePath(QStringLiteral("renderizacoes"));
+    const QString pasta = QStringLiteral(PASTA_RENDERIZACOES);
     QDir().mkpath(pasta);
     return pasta + u'/';
 }

@@ -30,7 +30,8 @@ const TextoPagina* Procura(const PaginaRelatorio& pagina, const QString& texto);
 // `pdftotext -layout` of a PDF file.
 QString TextoDoPdf(const QString& arquivoPdf);
 
-// A folder of the build tree where tests leave renderings for a person to look at.
+// The folder of the build tree (renderizacoes/) where tests leave renderings for a person to
+// look at.
 QString PastaRenderizacoes();
 
 // The locale of the program's users for the duration of a test.
