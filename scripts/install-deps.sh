@@ -9,7 +9,8 @@ PACKAGES=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libgtest-dev
   libxlsxwriter-dev zlib1g-dev libjpeg-dev
-  fonts-dejavu-core fonts-liberation2
+  fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
+  unzip
   poppler-utils
   xdg-utils
   locales
