@@ -7,6 +7,7 @@
 #include <QHash>
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <set>
 
 namespace {
@@ -80,7 +81,7 @@ private:
     int NivelQuebra() const;
     bool GuardaRetornoAoAbrir(int nivel) const;
     void FechaGrupos(int nivel);
-    void AbreGrupos(int nivel, bool guardaRetorno);
+    void AbreGrupos(int nivel, Estado* estadoAntes);
     void ImprimeDetalhe();
     double ColocaBandaCorpo(Banda& banda, bool reimpressao = false);
     double ColocaBandaPagina(Banda& banda, double topo);
@@ -224,16 +225,17 @@ void Gerador::PercorreRegistros(int total)
         pipeline.VaiPara(estado_.registro);
         const int nivel = NivelQuebra();
         if (nivel < grupos) {
-            const bool guardaRetorno = GuardaRetornoAoAbrir(nivel);
-            if (guardaRetorno)
-                retorno_.estado = estado_;
+            // Where to come back to should a group kept together opened here cross a break.
+            std::optional<Estado> estadoAntes;
+            if (GuardaRetornoAoAbrir(nivel))
+                estadoAntes = estado_;
             if (estado_.registro > 0) {
                 // Footers print with the group's last record current.
                 pipeline.VaiPara(estado_.registro - 1);
                 FechaGrupos(nivel);
                 pipeline.VaiPara(estado_.registro);
             }
-            AbreGrupos(nivel, guardaRetorno);
+            AbreGrupos(nivel, estadoAntes ? &*estadoAntes : nullptr);
         }
         ImprimeDetalhe();
     }
@@ -292,7 +294,7 @@ void Gerador::FechaGrupos(int nivel)
     }
 }
 
-void Gerador::AbreGrupos(int nivel, bool guardaRetorno)
+void Gerador::AbreGrupos(int nivel, Estado* estadoAntes)
 {
     const auto& grupos = corpo_.Grupos();
     for (int g = nivel; g < int(grupos.size()); ++g) {
@@ -307,8 +309,9 @@ void Gerador::AbreGrupos(int nivel, bool guardaRetorno)
         const bool forcada = quebrasForcadas_.count({g, estadoGrupo.instancia}) > 0;
         if ((forcada || grupo.novaPagina) && estado_.corpoNaPagina)
             QuebraPagina(false);
-        if (guardaRetorno && grupo.manterJunto && !forcada && !retorno_.ativo) {
+        if (estadoAntes && grupo.manterJunto && !forcada && !retorno_.ativo) {
             retorno_.ativo = true;
+            retorno_.estado = std::move(*estadoAntes);
             retorno_.grupo = g;
             retorno_.instancia = estadoGrupo.instancia;
             retorno_.corpoAntes = estado_.corpoNaPagina;

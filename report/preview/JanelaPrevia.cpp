@@ -30,7 +30,6 @@ constexpr double kZoomMaximo = 6;
 JanelaPrevia::JanelaPrevia(Relatorio& relatorio, QWidget* pai) : QMainWindow(pai), relatorio_(relatorio)
 {
     setWindowTitle(QStringLiteral("Visualização - %1").arg(relatorio_.nomeDocumento));
-    setAttribute(Qt::WA_DeleteOnClose, false);
 
     visor_ = new VisorPagina;
     rolagem_ = new QScrollArea;

@@ -91,18 +91,20 @@ QByteArray Png(int largura, int altura)
 TEST(Componentes, ImageIsCentredAndScaledToItsBoxKeepingItsProportions)
 {
     struct Caso {
-        QByteArray bytes;
+        std::optional<QByteArray> bytes;  // none: the logo table has no record
         std::optional<QRectF> esperado;   // in the box at (18.5, 0) of 18 x 17.5 mm
     };
     const Caso casos[] = {
         {Png(200, 100), QRectF(18.5, 4.25, 18, 9)},
         {Png(50, 100), QRectF(18.5 + (18 - 8.75) / 2, 0, 8.75, 17.5)},
         {Png(9, 9), QRectF(18.5 + 0.25, 0, 17.5, 17.5)},   // small images grow to the box
-        {QByteArray(), std::nullopt},                        // no logo: the box prints empty
+        {QByteArray(), std::nullopt},                        // an empty logo: the box prints empty
         {QByteArray("not an image"), std::nullopt},
+        {std::nullopt, std::nullopt},
     };
     for (const Caso& caso : casos) {
-        auto logo = CriaTabela({{"LOGO", FieldType::Blob}}, {{caso.bytes}});
+        auto logo = CriaTabela({{"LOGO", FieldType::Blob}}, caso.bytes ? std::vector<std::vector<Value>>{{*caso.bytes}}
+                                                                     : std::vector<std::vector<Value>>{});
         PipelineClientDataSet ppLogo("Logotipo", *logo);
         Relatorio relatorio;
         relatorio.cabecalhoPagina.altura = 20;

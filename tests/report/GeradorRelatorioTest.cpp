@@ -109,6 +109,25 @@ TEST_F(RelatorioAgrupado, GroupKeptTogetherStartsANewPageRatherThanCrossTheBreak
     EXPECT_TRUE(Procura(paginas[0], "B"));
 }
 
+TEST_F(RelatorioAgrupado, GroupKeptTogetherWhoseFooterWouldCrossTheBreakMovesWhole)
+{
+    // After X (64 mm), A's header and 19 rows fill the page to 0.3 mm: only its footer would
+    // cross. A moves to the second page, footer included, and B follows it there.
+    RelatorioDeTeste r(Junta(Junta(LinhasDoGrupo("X", 10), LinhasDoGrupo("A", 19)), LinhasDoGrupo("B", 2)));
+    r.grupo->manterJunto = true;
+    const auto paginas = GeraPaginas(r.relatorio);
+
+    ASSERT_EQ(paginas.size(), 2u);
+    EXPECT_EQ(NomesDoDetalhe(paginas[0]).size(), 10);
+    EXPECT_EQ(NomesDoDetalhe(paginas[1]).size(), 21);
+    EXPECT_EQ(TextosDe(paginas[1]).mid(1, 2), QStringList({"A", "19,00"}));
+    EXPECT_TRUE(TextosDe(paginas[1]).contains("A019"));
+    EXPECT_EQ(TextosDe(paginas[0]).count("Total de"), 1);
+    EXPECT_EQ(TextosDe(paginas[1]).count("Total de"), 2);
+    EXPECT_TRUE(Procura(paginas[1], "TOTAL:"));
+    EXPECT_EQ(TextosDe(paginas[1]).filter("Página").value(0), "Página 2 de 2");
+}
+
 TEST_F(RelatorioAgrupado, GroupKeptTogetherButLongerThanAPageStillBreaks)
 {
     RelatorioDeTeste r(Junta(LinhasDoGrupo("A", 5), LinhasDoGrupo("B", 60)));
