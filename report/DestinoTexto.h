@@ -13,10 +13,9 @@ public:
     void RecebePagina(const PaginaRelatorio& pagina) override;
     void Termina() override;
 
+private:
     // A page as text lines.
     static QStringList Linhas(const PaginaRelatorio& pagina);
-
-private:
     void Grava(const QByteArray& bytes);
 
     QFile arquivo_;

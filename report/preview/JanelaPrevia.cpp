@@ -40,40 +40,49 @@ JanelaPrevia::JanelaPrevia(Relatorio& relatorio, QWidget* pai) : QMainWindow(pai
 
     auto* barra = addToolBar(QStringLiteral("Visualização"));
     barra->setMovable(false);
-    barra->addAction(NovaAcao(QStringLiteral("&Imprimir..."), {QKeySequence::Print}, [this] { DialogoImprimir(); }));
-    barra->addAction(NovaAcao(QStringLiteral("&Exportar..."), {QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_E)},
-                              [this] { DialogoExportar(); }));
+    const auto botao = [&](QAction* acao) { barra->addAction(acao); };
+    botao(NovaAcao(QStringLiteral("&Imprimir..."), {QKeySequence::Print}, [this] { DialogoImprimir(); }));
+    botao(NovaAcao(QStringLiteral("&Exportar..."), {QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_E)},
+                   [this] { DialogoExportar(); }));
     barra->addSeparator();
-    barra->addAction(NovaAcao(QStringLiteral("Primeira página"), {QKeySequence(Qt::CTRL | Qt::Key_Home)}, [this] { VaiParaPagina(1); }));
-    barra->addAction(NovaAcao(QStringLiteral("Página anterior"), {QKeySequence(Qt::Key_PageUp)}, [this] { VaiParaPagina(PaginaAtual() - 1); }));
+    botao(NovaAcao(QStringLiteral("Primeira página"), {QKeySequence(Qt::CTRL | Qt::Key_Home)},
+                   [this] { VaiParaPagina(1); }, QStringLiteral("|<")));
+    botao(NovaAcao(QStringLiteral("Página anterior"), {QKeySequence(Qt::Key_PageUp)},
+                   [this] { VaiParaPagina(PaginaAtual() - 1); }, QStringLiteral("<")));
     rotuloPagina_ = new QLabel;
     rotuloPagina_->setMinimumWidth(110);
     rotuloPagina_->setAlignment(Qt::AlignCenter);
     barra->addWidget(rotuloPagina_);
-    barra->addAction(NovaAcao(QStringLiteral("Próxima página"), {QKeySequence(Qt::Key_PageDown)}, [this] { VaiParaPagina(PaginaAtual() + 1); }));
-    barra->addAction(NovaAcao(QStringLiteral("Última página"), {QKeySequence(Qt::CTRL | Qt::Key_End)}, [this] { VaiParaPagina(TotalPaginas()); }));
+    botao(NovaAcao(QStringLiteral("Próxima página"), {QKeySequence(Qt::Key_PageDown)},
+                   [this] { VaiParaPagina(PaginaAtual() + 1); }, QStringLiteral(">")));
+    botao(NovaAcao(QStringLiteral("Última página"), {QKeySequence(Qt::CTRL | Qt::Key_End)},
+                   [this] { VaiParaPagina(TotalPaginas()); }, QStringLiteral(">|")));
     barra->addSeparator();
-    barra->addAction(NovaAcao(QStringLiteral("Ampliar"), {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-                              [this] { DefineZoom(Zoom() * 1.25); }));
-    barra->addAction(NovaAcao(QStringLiteral("Reduzir"), {QKeySequence::ZoomOut}, [this] { DefineZoom(Zoom() / 1.25); }));
-    barra->addAction(NovaAcao(QStringLiteral("Largura da página"), {QKeySequence(Qt::CTRL | Qt::Key_1)},
-                              [this] { DefineZoom(visor_->ZoomQueCabe(rolagem_->viewport()->size(), true)); }));
-    barra->addAction(NovaAcao(QStringLiteral("Página inteira"), {QKeySequence(Qt::CTRL | Qt::Key_0)},
-                              [this] { DefineZoom(visor_->ZoomQueCabe(rolagem_->viewport()->size(), false)); }));
+    botao(NovaAcao(QStringLiteral("Ampliar"), {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+                   [this] { DefineZoom(Zoom() * 1.25); }, QStringLiteral("+")));
+    botao(NovaAcao(QStringLiteral("Reduzir"), {QKeySequence::ZoomOut}, [this] { DefineZoom(Zoom() / 1.25); },
+                   QStringLiteral("-")));
+    botao(NovaAcao(QStringLiteral("Largura da página"), {QKeySequence(Qt::CTRL | Qt::Key_1)},
+                   [this] { DefineZoom(visor_->ZoomQueCabe(rolagem_->viewport()->size(), true)); },
+                   QStringLiteral("Largura")));
+    botao(NovaAcao(QStringLiteral("Página inteira"), {QKeySequence(Qt::CTRL | Qt::Key_0)},
+                   [this] { DefineZoom(visor_->ZoomQueCabe(rolagem_->viewport()->size(), false)); },
+                   QStringLiteral("Inteira")));
     barra->addSeparator();
     campoLocalizar_ = new QLineEdit(kTextoLocalizar);
+    campoLocalizar_->setMinimumWidth(160);
     campoLocalizar_->setMaximumWidth(220);
     barra->addWidget(campoLocalizar_);
     connect(campoLocalizar_, &QLineEdit::returnPressed, this, &JanelaPrevia::LocalizaDoCampo);
-    barra->addAction(NovaAcao(QStringLiteral("Localizar"), {QKeySequence::FindNext}, [this] { LocalizaDoCampo(); }));
+    botao(NovaAcao(QStringLiteral("Localizar"), {QKeySequence::FindNext}, [this] { LocalizaDoCampo(); }));
     NovaAcao(QStringLiteral("Ir para o texto a localizar"), {QKeySequence::Find}, [this] {
         campoLocalizar_->setFocus();
         campoLocalizar_->selectAll();
     });
     barra->addSeparator();
-    barra->addAction(NovaAcao(QStringLiteral("Estrutura"), {QKeySequence(Qt::CTRL | Qt::Key_T)},
-                              [this] { estrutura_->setVisible(!estrutura_->isVisible()); }));
-    barra->addAction(NovaAcao(QStringLiteral("&Fechar"), {QKeySequence(Qt::Key_Escape)}, [this] { close(); }));
+    botao(NovaAcao(QStringLiteral("Estrutura"), {QKeySequence(Qt::CTRL | Qt::Key_T)},
+                   [this] { estrutura_->setVisible(!estrutura_->isVisible()); }));
+    botao(NovaAcao(QStringLiteral("&Fechar"), {QKeySequence(Qt::Key_Escape)}, [this] { close(); }));
 
     arvore_ = new QTreeWidget;
     arvore_->setHeaderHidden(true);
@@ -92,9 +101,12 @@ JanelaPrevia::JanelaPrevia(Relatorio& relatorio, QWidget* pai) : QMainWindow(pai
 
 JanelaPrevia::~JanelaPrevia() = default;
 
-QAction* JanelaPrevia::NovaAcao(const QString& texto, const QList<QKeySequence>& atalhos, std::function<void()> fazer)
+QAction* JanelaPrevia::NovaAcao(const QString& texto, const QList<QKeySequence>& atalhos, std::function<void()> fazer,
+                                const QString& textoBotao)
 {
     auto* acao = new QAction(texto, this);
+    if (!textoBotao.isEmpty())
+        acao->setIconText(textoBotao);
     acao->setShortcuts(atalhos);
     acao->setShortcutContext(Qt::WindowShortcut);
     acao->setToolTip(QStringLiteral("%1 (%2)").arg(QString(texto).remove(u'&').remove(QStringLiteral("...")),

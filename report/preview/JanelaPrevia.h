@@ -52,7 +52,9 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
-    QAction* NovaAcao(const QString& texto, const QList<QKeySequence>& atalhos, std::function<void()> fazer);
+    // An action of the window with its shortcuts; `textoBotao`, when given, is its toolbar text.
+    QAction* NovaAcao(const QString& texto, const QList<QKeySequence>& atalhos, std::function<void()> fazer,
+                      const QString& textoBotao = {});
     void MostraPaginaAtual();
     void MontaEstrutura();
     void AtualizaEstado();
