@@ -1,0 +1,171 @@
+#include "shell/UMenuAnexos.h"
+
+#include "config/UImg.h"
+#include "statements/UQuadro1.h"
+#include "widgets/TRotuloLink.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <functional>
+
+TFrmMenuAnexos* FrmMenuAnexos = nullptr;
+
+namespace {
+
+// A statement window as the menu opens it: by its component name, through its unit's global
+// reference.
+struct JanelaQuadro {
+    QString nome;
+    std::function<QDialog*()> referencia;   // the global reference, nullptr when none
+    std::function<void()> cria;             // creates the window into that reference
+};
+
+template <class Classe>
+JanelaQuadro Janela(const char* nome, Classe*& global)
+{
+    return {QString::fromLatin1(nome), [&global] { return global; },
+            [&global] { global = new Classe; }};
+}
+
+struct LinhaMenu {
+    const char* numero;
+    const char* quadro;
+    const char* demonstrativo;
+    std::function<JanelaQuadro()> janela;   // empty: the statement's window is not in this build
+};
+
+const std::vector<LinhaMenu>& Linhas()
+{
+    static const std::vector<LinhaMenu> linhas{
+        {"01", "QUADRO 1", "RECEITAS DE IMPOSTOS", [] { return Janela("FrmQuadro1", FrmQuadro1); }},
+        {"02", "QUADRO 2", "RECEITAS VINCULADAS", {}},
+        {"03", "QUADRO 3", "DESPESAS ORÇAMENTÁRIAS", {}},
+        {"05", "QUADRO 5", "RESUMO DA APLICAÇÃO EM SAÚDE - RECURSOS PRÓPRIOS", {}},
+    };
+    return linhas;
+}
+
+// A window the application owns under that name: one that an earlier opening left behind.
+bool ExisteJanela(const QString& nome)
+{
+    for (const QWidget* janela : QApplication::topLevelWidgets())
+        if (janela->objectName() == nome)
+            return true;
+    return false;
+}
+
+} // namespace
+
+const QUrl& TFrmMenuAnexos::EnderecoPlanilha()
+{
+    static const QUrl endereco(QStringLiteral(
+        "https://www.tce.sp.gov.br/sites/default/files/"
+        "demonstrativo_da_saude__-__2013_-_versao_07.03.2013.xls"));
+    return endereco;
+}
+
+TFrmMenuAnexos::TFrmMenuAnexos(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FrmMenuAnexos"));
+    setWindowTitle(QStringLiteral("Relação de Quadros do Ensino"));
+    resize(701, 421);
+    QFont fonte(QStringLiteral("Arial"));
+    fonte.setPixelSize(11);
+    setFont(fonte);
+
+    ListView1 = new QTreeWidget(this);
+    ListView1->setColumnCount(3);
+    ListView1->setHeaderLabels({QStringLiteral("Nº"), QStringLiteral("QUADRO"),
+                                QStringLiteral("DEMONSTRATIVO")});
+    const int larguras[] = {60, 90, 520};
+    for (int i = 0; i < 3; ++i)
+        ListView1->setColumnWidth(i, larguras[i]);
+    ListView1->header()->setStretchLastSection(false);
+    ListView1->setRootIsDecorated(false);
+    ListView1->setCursor(Qt::PointingHandCursor);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setIconSize(QSize(16, 16));
+    QFont fonteLista(QStringLiteral("Bookman Old Style"));
+    fonteLista.setPixelSize(12);
+    ListView1->setFont(fonteLista);
+    QPalette paleta = ListView1->palette();
+    paleta.setColor(QPalette::Base, Qt::white);
+    // The selection stays visible when the list loses the focus.
+    paleta.setColor(QPalette::Inactive, QPalette::Highlight,
+                    paleta.color(QPalette::Active, QPalette::Highlight));
+    paleta.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                    paleta.color(QPalette::Active, QPalette::HighlightedText));
+    ListView1->setPalette(paleta);
+    const QIcon icone(Figuras::IconeQuadro());
+    for (const LinhaMenu& linha : Linhas()) {
+        auto* item = new QTreeWidgetItem(ListView1, {QString::fromUtf8(linha.numero),
+                                                     QString::fromUtf8(linha.quadro),
+                                                     QString::fromUtf8(linha.demonstrativo)});
+        item->setIcon(0, icone);
+        // Ticked by opening the statement only, never by the user and never unticked.
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        item->setCheckState(0, Qt::Unchecked);
+    }
+
+    auto* Panel1 = new QWidget(this);
+    Panel1->setFixedHeight(48);
+    spHelp = new QToolButton(Panel1);
+    spHelp->setAutoRaise(true);
+    spHelp->setFixedSize(41, 41);
+    spHelp->setCursor(Qt::PointingHandCursor);
+    spHelp->setIcon(QIcon(Figuras::GlifoAjuda()));
+    spHelp->setIconSize(QSize(32, 32));
+    RzURLLabel1 = new TRotuloLink(
+        QStringLiteral("Clique aqui para fazer download da Planilha disponibilizada no site da "
+                       "AUDESP [Versao 07.03.2013.xls]"),
+        EnderecoPlanilha(), Panel1);
+    QFont fonteLink(QStringLiteral("Tahoma"));
+    fonteLink.setPixelSize(12);
+    RzURLLabel1->setFont(fonteLink);
+    auto* faixa = new QHBoxLayout(Panel1);
+    faixa->setContentsMargins(0, 0, 0, 0);
+    faixa->addWidget(spHelp);
+    faixa->addWidget(RzURLLabel1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ListView1, 1);
+    layout->addWidget(Panel1);
+
+    connect(ListView1, &QTreeWidget::itemClicked, this, &TFrmMenuAnexos::ListView1Click);
+    connect(spHelp, &QToolButton::clicked, this, &TFrmMenuAnexos::spHelpClick);
+}
+
+TFrmMenuAnexos::~TFrmMenuAnexos()
+{
+    // A replaced menu is destroyed after its successor took the reference: leave that one.
+    if (FrmMenuAnexos == this)
+        FrmMenuAnexos = nullptr;
+}
+
+void TFrmMenuAnexos::ListView1Click()
+{
+    QTreeWidgetItem* selecionada = ListView1->currentItem();
+    if (!selecionada || !selecionada->isSelected())
+        return;
+    selecionada->setCheckState(0, Qt::Checked);
+    const int indice = ListView1->indexOfTopLevelItem(selecionada);
+    if (indice < 0 || indice >= static_cast<int>(Linhas().size()) || !Linhas()[indice].janela)
+        return;
+
+    const JanelaQuadro janela = Linhas()[indice].janela();
+    if (!ExisteJanela(janela.nome) || !janela.referencia())
+        janela.cria();
+    janela.referencia()->exec();
+    delete janela.referencia();
+}
+
+void TFrmMenuAnexos::spHelpClick() { RzURLLabel1->Clica(); }

@@ -1,0 +1,58 @@
+// The program's entry point: checks the driver module beside the program, creates the data
+// modules and the main window, and runs the message loop.
+#include "config/BaseDados.h"
+#include "config/UImg.h"
+#include "platform/Caminhos.h"
+#include "platform/Mensagens.h"
+#include "shell/PrincipalSaude2013.h"
+#include "widgets/ExibidorMensagensQt.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <cstdlib>
+
+namespace {
+
+const char* const kMensagemDriver =
+    "Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado "
+    "(dbxfb.dll) !!! \r"
+    "\r"
+    "SOLUÇÃO:\r"
+    "Faça atualização do sistema utilizando o atualizador automático e marque a opção "
+    "\"Biblioteca para Conexão Nova\" .\r"
+    "\r"
+    "O Sistema será finalizado.";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ExibidorMensagensQt exibidor;
+    DefineExibidorMensagens(&exibidor);
+
+    if (!QFileInfo::exists(PastaPrograma() + QStringLiteral("dbxfb.dll"))) {
+        MostraMensagem(QString::fromUtf8(kMensagemDriver), QStringLiteral("Erro na Base de Dados"),
+                       IconeMensagem::Nenhum);
+        return EXIT_FAILURE;
+    }
+
+    // The application's title; the default error display captions its boxes with it.
+    QApplication::setApplicationName(QStringLiteral("Módulo Saúde (Plano de Contas Audesp)"));
+
+    const std::unique_ptr<Tdm> modulo = Tdm::Cria();
+    if (!modulo)
+        return EXIT_FAILURE;
+    TDMImg imagens;
+    DMImg = &imagens;
+
+    QStringList parametros = QApplication::arguments();
+    parametros.removeFirst();
+    TFrmPrincipalSaude2013 janela(parametros);
+    if (!janela.FormCreate())
+        return EXIT_FAILURE;
+    janela.showMaximized();
+    const int resultado = QApplication::exec();
+    DMImg = nullptr;
+    return resultado;
+}

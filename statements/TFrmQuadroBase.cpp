@@ -1,0 +1,374 @@
+#include "statements/TFrmQuadroBase.h"
+
+#include "config/BaseDados.h"
+#include "config/UImg.h"
+#include "config/Utilitarios.h"
+#include "platform/Erro.h"
+#include "platform/Mensagens.h"
+#include "statements/MolduraRelatorio.h"
+#include "statements/UAguardeVista.h"
+#include "statements/UParametros.h"
+#include "widgets/ErroPadrao.h"
+#include "widgets/TEditDataNula.h"
+#include "widgets/TGrupoRadio.h"
+#include "widgets/TPainelGradiente.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <optional>
+
+namespace {
+
+const QColor kFaixa(0, 127, 127);
+
+struct Periodo {
+    int primeiroMes;
+    int ultimoMes;
+};
+
+// The period of a list key ("1".."4" for quarters, "1".."3" for four-month periods).
+std::optional<Periodo> PeriodoDaChave(int tipoPeriodo, QChar chave)
+{
+    static const Periodo trimestres[] = {{1, 3}, {4, 6}, {7, 9}, {10, 12}};
+    static const Periodo quadrimestres[] = {{1, 4}, {5, 8}, {9, 12}};
+    const int indice = chave.digitValue() - 1;
+    if (tipoPeriodo == 0 && indice >= 0 && indice < 4)
+        return trimestres[indice];
+    if (tipoPeriodo == 1 && indice >= 0 && indice < 3)
+        return quadrimestres[indice];
+    return std::nullopt;
+}
+
+int AnoNumerico(const QString& ano)
+{
+    bool ok = false;
+    const int valor = ano.toInt(&ok);
+    if (!ok)
+        throw ErroConversao("'" + ano + "' não é um valor inteiro válido");
+    return valor;
+}
+
+QLabel* Faixa(const QString& legenda, QWidget* parent)
+{
+    auto* faixa = new QLabel(legenda, parent);
+    faixa->setAlignment(Qt::AlignCenter);
+    faixa->setAutoFillBackground(true);
+    faixa->setFixedHeight(18);
+    QPalette paleta = faixa->palette();
+    paleta.setColor(QPalette::Window, kFaixa);
+    paleta.setColor(QPalette::WindowText, Qt::white);
+    faixa->setPalette(paleta);
+    QFont fonte = faixa->font();
+    fonte.setBold(true);
+    faixa->setFont(fonte);
+    return faixa;
+}
+
+QPushButton* Botao(const QString& legenda, const QIcon& icone, QWidget* parent)
+{
+    auto* botao = new QPushButton(icone, legenda, parent);
+    botao->setCursor(Qt::PointingHandCursor);
+    botao->setIconSize(QSize(24, 24));
+    botao->setMinimumSize(90, 32);
+    botao->setStyleSheet(QStringLiteral(
+        "QPushButton { background: rgb(244, 244, 240); border: 1px solid rgb(0, 60, 116);"
+        " border-radius: 3px; padding: 2px 8px; }"
+        "QPushButton:hover { background: rgb(255, 239, 187); }"
+        "QPushButton:pressed { background: rgb(225, 225, 215); }"));
+    return botao;
+}
+
+const QStringList kItensTrimestre{
+    QStringLiteral("1 - Janeiro - Fevereiro - Março"),
+    QStringLiteral("2 - Abril - Maio - Junho"),
+    QStringLiteral("3 - Julho -  Agosto - Setembro"),
+    QStringLiteral("4 - Outubro - Novembro - Dezembro"),
+};
+
+const QStringList kItensQuadrimestre{
+    QStringLiteral("1 - Janeiro - Fevereiro - Março - Abril"),
+    QStringLiteral("2 - Maio - Junho - Julho -  Agosto"),
+    QStringLiteral("3 - Setembro - Outubro - Novembro - Dezembro"),
+};
+
+const QString kMensagemIntervalo = QStringLiteral("É Necessário Informar um intervalo Válido!");
+
+// Three lines joined by a bare carriage return; the first two end with a blank.
+const QString kMensagemUltimoLancamento =
+    QStringLiteral("A data final informada para calculo do relatório é maior que a ultima "
+                   "data encontrada nos \r"
+                   "lançamentos do Diário AUDESP, esse quadro só poderá ser gerado no "
+                   "período informado após \r"
+                   "efetuar os lançamentos de rotina para o mesmo período!");
+
+} // namespace
+
+QString LiteralData(const QDate& data)
+{
+    return "'" + data.toString(QStringLiteral("dd.MM.yyyy")) + "'";
+}
+
+TFrmQuadroBase::TFrmQuadroBase(const AparenciaQuadro& aparencia, QString& anoExercicio,
+                               QWidget* parent)
+    : QDialog(parent, aparencia.bordaRedimensionavel
+                          ? Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                                Qt::WindowCloseButtonHint
+                          : Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::MSWindowsFixedSizeDialogHint),
+      anoExercicio_(anoExercicio)
+{
+    setWindowTitle(aparencia.legenda);
+    if (aparencia.bordaRedimensionavel)
+        resize(aparencia.areaCliente);
+    else
+        setFixedSize(aparencia.areaCliente);
+    QFont fonteJanela(QStringLiteral("Tahoma"));
+    fonteJanela.setPointSize(8);
+    setFont(fonteJanela);
+
+    PnTitulo = new TPainelGradiente(QColor(64, 128, 128), QColor(83, 166, 167), this);
+    PnTitulo->setFixedHeight(aparencia.alturaTitulo);
+    QFont fonteTitulo(QStringLiteral("Tahoma"));
+    fonteTitulo.setPixelSize(aparencia.pixelsTitulo);
+    fonteTitulo.setBold(true);
+    PnTitulo->DefineLegenda(aparencia.titulo, fonteTitulo, QColor(192, 220, 192));
+
+    RadioPeriodo = new TGrupoRadio(
+        QString(), {QStringLiteral("Trimestre"), QStringLiteral("Quadrimestre")}, 2, this);
+    QFont negrito = font();
+    negrito.setBold(true);
+    RadioPeriodo->setFont(negrito);
+    RadioPeriodo->DefineItemIndex(0);
+
+    PanelPeriodo = Faixa(QStringLiteral("Trimestre de Referência"), this);
+    cbMesRef = new QComboBox(this);
+    cbMesRef->addItems(kItensTrimestre);
+    cbMesRef->setCurrentIndex(-1);
+
+    Panel4 = Faixa(QStringLiteral("Por Período"), this);
+    QFont fonteDatas(QStringLiteral("Arial"));
+    fonteDatas.setPointSize(10);
+    qzDataIni = new TEditDataNula(this);
+    qzDataIni->setFont(fonteDatas);
+    auto* ate = new QLabel(QStringLiteral("até"), this);
+    qzDataFim = new TEditDataNula(this);
+    qzDataFim->setFont(fonteDatas);
+
+    grUnid = new TGrupoRadio(QString(), {QStringLiteral("R$1"), QStringLiteral("R$1000")}, 2, this);
+    grUnid->setFont(negrito);
+    grUnid->DefineItemIndex(0);
+
+    spHelp = new QToolButton(this);
+    spHelp->setAutoRaise(true);
+    spHelp->setCursor(Qt::PointingHandCursor);
+    spHelp->setIcon(QIcon(Figuras::GlifoAjuda()));
+    spHelp->setVisible(false);
+
+    BtnImprimir = Botao(QStringLiteral("&Imprimir"), DMImg ? DMImg->ImgImpressao.Icone(0) : QIcon(),
+                        this);
+    BtnImprimir->setDefault(true);
+    btncancel = Botao(QStringLiteral("Sair"), DMImg ? DMImg->ImgGeral26x26.Icone(2) : QIcon(), this);
+    btncancel->setAutoDefault(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(6);
+    layout->addWidget(PnTitulo);
+    layout->addWidget(RadioPeriodo);
+    auto* blocoPeriodo = new QVBoxLayout;
+    blocoPeriodo->setSpacing(2);
+    blocoPeriodo->addWidget(PanelPeriodo);
+    blocoPeriodo->addWidget(cbMesRef);
+    layout->addLayout(blocoPeriodo);
+    auto* blocoDatas = new QVBoxLayout;
+    blocoDatas->setSpacing(2);
+    blocoDatas->addWidget(Panel4);
+    auto* linhaDatas = new QHBoxLayout;
+    linhaDatas->addWidget(qzDataIni, 1);
+    linhaDatas->addWidget(ate);
+    linhaDatas->addWidget(qzDataFim, 1);
+    blocoDatas->addLayout(linhaDatas);
+    layout->addLayout(blocoDatas);
+    layout->addWidget(grUnid);
+    layout->addStretch();
+    auto* rodape = new QHBoxLayout;
+    rodape->addWidget(spHelp);
+    rodape->addStretch();
+    rodape->addWidget(BtnImprimir);
+    rodape->addWidget(btncancel);
+    layout->addLayout(rodape);
+
+    // The keyboard goes through the choices in reading order, then "Sair", then "&Imprimir".
+    QWidget* ordem[] = {RadioPeriodo, cbMesRef, qzDataIni, qzDataFim, grUnid, btncancel, BtnImprimir};
+    for (std::size_t i = 0; i + 1 < std::size(ordem); ++i)
+        setTabOrder(ordem[i], ordem[i + 1]);
+
+    connect(RadioPeriodo, &TGrupoRadio::Mudando, this, &TFrmQuadroBase::RadioPeriodoChanging);
+    connect(cbMesRef, &QComboBox::activated, this, [this] { ExecutaProtegido([this] { cbMesRefChange(); }); });
+    connect(BtnImprimir, &QPushButton::clicked, this, &TFrmQuadroBase::BtnImprimirClick);
+    connect(btncancel, &QPushButton::clicked, this, &TFrmQuadroBase::btncancelClick);
+    connect(spHelp, &QToolButton::clicked, this, &TFrmQuadroBase::spHelpClick);
+}
+
+TFrmQuadroBase::~TFrmQuadroBase() = default;
+
+void TFrmQuadroBase::LigaRelatorio()
+{
+    Moldura().relatorio.AntesImprimir = [this] { RelatorioBeforePrint(); };
+}
+
+void TFrmQuadroBase::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous())
+        FormShow();
+}
+
+void TFrmQuadroBase::FormShow()
+{
+    // An error here is shown and the window opens all the same; the steps after it do not run.
+    ExecutaProtegido([this] {
+        dm->cdsCliente.Close();
+        dm->cdsCliente.Open();
+        anoExercicio_ = dm->cdsCliente.FieldByName(QStringLiteral("MEXER")).AsString();
+        GravaExercicio(anoExercicio_);
+        OpcaoQuadro2 = OpcaoQuadro2Configurada();
+        Rotulo& versao = Moldura().ppLabelVersao;
+        versao.legenda += VersaoPlanilha;
+    });
+}
+
+void TFrmQuadroBase::RadioPeriodoChanging(int, bool&)
+{
+    // Raised before the change: the selection read here is the old one, and with two items
+    // the old one names the new one. The dates stay as they are.
+    const bool paraTrimestre = RadioPeriodo->ItemIndex() == 1;
+    cbMesRef->clear();
+    if (paraTrimestre) {
+        cbMesRef->addItems(kItensTrimestre);
+        PanelPeriodo->setText(QStringLiteral("Trimestre de Referência"));
+    } else {
+        cbMesRef->addItems(kItensQuadrimestre);
+        PanelPeriodo->setText(QStringLiteral("Quadrimestre de Referência"));
+    }
+    cbMesRef->setCurrentIndex(-1);
+}
+
+void TFrmQuadroBase::cbMesRefChange()
+{
+    const QString texto = cbMesRef->currentText();
+    if (texto.isEmpty())
+        return;
+    const std::optional<Periodo> periodo = PeriodoDaChave(RadioPeriodo->ItemIndex(), texto.at(0));
+    if (!periodo)
+        return;
+    const int ano = AnoNumerico(anoExercicio_);
+    const int ultimoDia = UltimoDiaMes(static_cast<std::uint16_t>(periodo->ultimoMes),
+                                       static_cast<std::uint16_t>(ano));
+    qzDataIni->DefineData(QDate(ano, periodo->primeiroMes, 1));
+    qzDataFim->DefineData(QDate(ano, periodo->ultimoMes, ultimoDia));
+}
+
+bool TFrmQuadroBase::VerificaDatas()
+{
+    if (!qzDataIni->Vazia() && !qzDataFim->Vazia())
+        return true;
+    MostraMensagem(kMensagemIntervalo, QCoreApplication::applicationName(), IconeMensagem::Nenhum);
+    qzDataIni->setFocus();
+    return false;
+}
+
+bool TFrmQuadroBase::VerificaUltimoLancamento()
+{
+    TSQLQuery& consulta = dm->qrAtualiza;
+    consulta.Close();
+    consulta.SetSQL(QStringLiteral("SELECT MAX(DATAE) AS \"DATA\" FROM CONDIA_TCE"));
+    consulta.Open();
+    const QDateTime ultimo = consulta.FieldByName(QStringLiteral("DATA")).AsDateTime();
+    // Only the month numbers are compared: the database holds one fiscal year.
+    if (ultimo.isValid() && qzDataFim->Data().month() <= ultimo.date().month())
+        return true;
+    MostraMensagem(kMensagemUltimoLancamento, QCoreApplication::applicationName(),
+                   IconeMensagem::Nenhum);
+    qzDataFim->setFocus();
+    return false;
+}
+
+void TFrmQuadroBase::GravaPeriodoUnidade()
+{
+    GravaPeriodoUnidade(LiteralData(qzDataIni->Data()), LiteralData(qzDataFim->Data()),
+                        grUnid->ItemIndex() == 0 ? 1 : 1000);
+}
+
+QList<PassoImpressao> TFrmQuadroBase::OrdemPassos() const
+{
+    using P = PassoImpressao;
+    return {P::VerificaDatas,      P::MostraAguarde,  P::VerificaUltimoLancamento,
+            P::PreparaGeracao,     P::GravaPeriodoUnidade, P::EsvaziaTabelas,
+            P::Gera,               P::LiberaAguarde,  P::LegendaPeriodo,
+            P::Imprime};
+}
+
+void TFrmQuadroBase::BtnImprimirClick()
+{
+    std::optional<AguardeVistaAberta> aguarde;
+    try {
+        for (const PassoImpressao passo : OrdemPassos()) {
+            switch (passo) {
+            case PassoImpressao::VerificaDatas:
+                if (!VerificaDatas())
+                    return;
+                break;
+            case PassoImpressao::MostraAguarde:
+                aguarde.emplace();
+                break;
+            case PassoImpressao::VerificaUltimoLancamento:
+                if (!VerificaUltimoLancamento())
+                    return;   // the wait window, when there is one, goes with `aguarde`
+                break;
+            case PassoImpressao::PreparaGeracao:
+                PreparaGeracao();
+                break;
+            case PassoImpressao::GravaPeriodoUnidade:
+                GravaPeriodoUnidade();
+                break;
+            case PassoImpressao::EsvaziaTabelas:
+                EsvaziaTabelas();
+                break;
+            case PassoImpressao::Gera:
+                Gera();
+                break;
+            case PassoImpressao::LiberaAguarde:
+                aguarde.reset();
+                break;
+            case PassoImpressao::LegendaPeriodo:
+                Moldura().ppPeriodo.legenda = QStringLiteral("Período: ") + qzDataIni->Texto() +
+                                              QStringLiteral("  até  ") + qzDataFim->Texto();
+                break;
+            case PassoImpressao::Imprime:
+                Moldura().Visualiza(this);
+                break;
+            }
+        }
+    } catch (const std::exception& erro) {
+        // The wait window goes before the error is shown; the preview does not open.
+        aguarde.reset();
+        MostraErroPadrao(erro);
+    }
+}
+
+void TFrmQuadroBase::RelatorioBeforePrint()
+{
+    Moldura().ppUnidade.legenda =
+        grUnid->ItemIndex() == 0 ? QStringLiteral("R$ 1") : QStringLiteral("R$ 1000");
+}
+
+void TFrmQuadroBase::spHelpClick() { AbreAjuda(TopicoAjuda()); }
+
+void TFrmQuadroBase::btncancelClick() { reject(); }

@@ -1,0 +1,132 @@
+// The statement menu: its rows, the opening of a statement window per click, the rule for a
+// window left behind, and the spreadsheet link.
+#include "shell/UMenuAnexos.h"
+#include "statements/UQuadro1.h"
+#include "tests/statements/JanelaModal.h"
+#include "tests/statements/AmbientePrograma.h"
+#include "tools/LoteInsercao.h"
+#include "widgets/TRotuloLink.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MenuAnexos : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ambiente_.Base().Grava(LoteInsercao().Adiciona(ClienteTeste()));
+        ambiente_.Conecta();
+        menu_.show();
+    }
+
+    QTreeWidgetItem* Linha(int i) { return menu_.ListView1->topLevelItem(i); }
+
+    void ClicaNaLinha(int i)
+    {
+        QTreeWidget* lista = menu_.ListView1;
+        const QRect retangulo = lista->visualItemRect(Linha(i));
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, retangulo.center());
+    }
+
+    AmbientePrograma ambiente_;
+    TFrmMenuAnexos menu_;
+};
+
+TEST_F(MenuAnexos, LinhasEColunas)
+{
+    EXPECT_EQ(menu_.windowTitle(), QStringLiteral("Relação de Quadros do Ensino"));
+    QTreeWidget* lista = menu_.ListView1;
+    const QStringList cabecalhos{QStringLiteral("Nº"), QStringLiteral("QUADRO"),
+                                 QStringLiteral("DEMONSTRATIVO")};
+    const int larguras[] = {60, 90, 520};
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(lista->headerItem()->text(c), cabecalhos[c]);
+        EXPECT_EQ(lista->columnWidth(c), larguras[c]);
+    }
+    const QStringList linhas[] = {
+        {"01", "QUADRO 1", "RECEITAS DE IMPOSTOS"},
+        {"02", "QUADRO 2", "RECEITAS VINCULADAS"},
+        {"03", "QUADRO 3", QStringLiteral("DESPESAS ORÇAMENTÁRIAS")},
+        {"05", "QUADRO 5", QStringLiteral("RESUMO DA APLICAÇÃO EM SAÚDE - RECURSOS PRÓPRIOS")},
+    };
+    ASSERT_EQ(lista->topLevelItemCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(Linha(i)->text(c), linhas[i][c]) << i << c;
+        EXPECT_EQ(Linha(i)->checkState(0), Qt::Unchecked) << i;
+    }
+}
+
+TEST_F(MenuAnexos, CliqueSemLinhaSelecionadaNaoFazNada)
+{
+    menu_.ListView1Click();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Linha(i)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(FrmQuadro1, nullptr);
+}
+
+TEST_F(MenuAnexos, CadaCliqueCriaEFechaUmaJanela)
+{
+    for (int vez = 0; vez < 2; ++vez) {
+        QString nome;
+        bool eraAGlobal = false;
+        AoAbrirModal<TFrmQuadro1> sair([&](TFrmQuadro1* quadro) {
+            nome = quadro->objectName();
+            eraAGlobal = quadro == FrmQuadro1;
+            quadro->btncancel->click();
+        });
+        ClicaNaLinha(0);
+        ASSERT_TRUE(sair.Executou()) << vez;
+        EXPECT_EQ(nome, QStringLiteral("FrmQuadro1"));
+        EXPECT_TRUE(eraAGlobal);
+        EXPECT_EQ(FrmQuadro1, nullptr);
+        for (const QWidget* janela : QApplication::topLevelWidgets())
+            EXPECT_NE(janela->objectName(), QStringLiteral("FrmQuadro1"));
+        EXPECT_EQ(Linha(0)->checkState(0), Qt::Checked);
+    }
+    // Only an opening ticks a row: the user cannot tick or untick the box.
+    EXPECT_FALSE(Linha(0)->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(Linha(1)->checkState(0), Qt::Unchecked);
+}
+
+TEST_F(MenuAnexos, JanelaDeixadaPorUmaAberturaAnteriorEUsada)
+{
+    FrmQuadro1 = new TFrmQuadro1;
+    TFrmQuadro1* deixada = FrmQuadro1;
+    TFrmQuadro1* mostrada = nullptr;
+    AoAbrirModal<TFrmQuadro1> sair([&](TFrmQuadro1* quadro) {
+        mostrada = quadro;
+        quadro->reject();
+    });
+    ClicaNaLinha(0);
+    ASSERT_TRUE(sair.Executou());
+    EXPECT_EQ(mostrada, deixada);
+    EXPECT_EQ(FrmQuadro1, nullptr);
+}
+
+TEST_F(MenuAnexos, LinkEAjudaAbremAPlanilha)
+{
+    QList<QUrl> abertos;
+    DefineAbridorEndereco([&](const QUrl& url) {
+        abertos.append(url);
+        return true;
+    });
+    QTest::mouseClick(menu_.RzURLLabel1, Qt::LeftButton);
+    QTest::mouseClick(menu_.spHelp, Qt::LeftButton);
+    DefineAbridorEndereco({});
+    ASSERT_EQ(abertos.size(), 2);
+    EXPECT_EQ(abertos[0], abertos[1]);
+    EXPECT_EQ(abertos[0].path(),
+              QStringLiteral("/sites/default/files/demonstrativo_da_saude__-__2013_-_versao_07.03.2013.xls"));
+    EXPECT_EQ(menu_.RzURLLabel1->text(),
+              QStringLiteral("Clique aqui para fazer download da Planilha disponibilizada no site "
+                             "da AUDESP [Versao 07.03.2013.xls]"));
+}
+
+} // namespace

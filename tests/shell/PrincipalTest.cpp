@@ -1,0 +1,183 @@
+// The main window: the launch token, the caption and status bar, the exit button, the
+// statement menu as its child and the parameter window from the main menu.
+#include "config/BaseDados.h"
+#include "config/Utilitarios.h"
+#include "shell/PrincipalSaude2013.h"
+#include "shell/UMenuAnexos.h"
+#include "statements/UParametros.h"
+#include "tests/statements/JanelaModal.h"
+#include "tests/statements/AmbientePrograma.h"
+#include "tests/support/GravadorMensagens.h"
+#include "tools/LoteInsercao.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList kArgumentos{QStringLiteral("xq"), QStringLiteral("-"), QStringLiteral("joana")};
+
+void EliminaAdiados() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+TEST(Principal, TokenDeLancamento)
+{
+    const struct {
+        QStringList argumentos;
+        bool aceito;
+    } casos[] = {
+        {{}, false},
+        {{QStringLiteral("XQ")}, false},
+        {{QStringLiteral("xq ")}, false},
+        {{QStringLiteral("-"), QStringLiteral("xq")}, false},
+        {{QStringLiteral("xq")}, true},
+        {kArgumentos, true},
+    };
+    for (const auto& caso : casos) {
+        GravadorMensagens gravador;
+        TFrmPrincipalSaude2013 janela(caso.argumentos);
+        EXPECT_EQ(janela.FormCreate(), caso.aceito) << caso.argumentos.join(' ').toStdString();
+        if (caso.aceito) {
+            EXPECT_TRUE(gravador.mensagens.empty());
+        } else {
+            ASSERT_EQ(gravador.mensagens.size(), 1u);
+            EXPECT_EQ(gravador.mensagens[0].texto,
+                      QStringLiteral("Este programa só pode ser executado pelo Módulo Principal !"));
+        }
+    }
+}
+
+TEST(Principal, DataHoraNosFormatosDoUsuario)
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    EXPECT_EQ(DataHoraUsuario(QDateTime(QDate(2013, 3, 15), QTime(10, 22, 6))),
+              QStringLiteral("15/03/2013 10:22:06"));
+    EXPECT_EQ(DataHoraUsuario(QDateTime(QDate(2013, 3, 15), QTime(0, 0))),
+              QStringLiteral("15/03/2013"));
+    QLocale::setDefault(QLocale::system());
+}
+
+// A main window over a database whose body is ClienteTeste, not yet shown.
+class PrincipalComBase : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ambiente_.Base().Grava(LoteInsercao().Adiciona(ClienteTeste()));
+        ambiente_.Conecta();
+    }
+
+    void Abre(const QStringList& argumentos = kArgumentos)
+    {
+        janela_ = std::make_unique<TFrmPrincipalSaude2013>(argumentos);
+        ASSERT_TRUE(janela_->FormCreate());
+        janela_->show();
+    }
+
+    QMdiArea& Filhas() { return *janela_->AreaFilhas; }
+
+    AmbientePrograma ambiente_;
+    std::unique_ptr<TFrmPrincipalSaude2013> janela_;
+};
+
+TEST_F(PrincipalComBase, BarraDeStatusELegenda)
+{
+    VersaoPlanilha.clear();
+    Abre();
+    EXPECT_EQ(janela_->PaineisStatus[0]->text(), QString());
+    EXPECT_EQ(janela_->PaineisStatus[1]->text(), ClienteTeste().CLNT1);
+    EXPECT_EQ(janela_->PaineisStatus[2]->text(), QStringLiteral("Usuário: joana"));
+    EXPECT_EQ(janela_->PaineisStatus[3]->text(), QStringLiteral("Versão: ") + VersaoExe());
+    EXPECT_EQ(janela_->PaineisStatus[4]->text(), QStringLiteral("Tellurim"));
+    EXPECT_EQ(VersaoPlanilha, QStringLiteral(" - Planilha Saúde Versão 07.03.2013"));
+    // No "Pelorin2013.exe" in the program folder: the design caption stays.
+    EXPECT_EQ(janela_->windowTitle(), QStringLiteral("Módulo de Saúde - {PCASP}"));
+}
+
+TEST_F(PrincipalComBase, SemTerceiroArgumento)
+{
+    Abre({QStringLiteral("xq")});
+    EXPECT_EQ(janela_->PaineisStatus[2]->text(), QStringLiteral("Usuário: "));
+}
+
+TEST_F(PrincipalComBase, LegendaComADataDoPrograma)
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const QString programa = ambiente_.Pasta().Escreve("Pelorin2013.exe", "programa");
+    QFile arquivo(programa);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadWrite));
+    // Seconds are kept to two, as on the users' file systems.
+    ASSERT_TRUE(arquivo.setFileTime(QDateTime(QDate(2013, 3, 15), QTime(10, 22, 7)),
+                                    QFileDevice::FileModificationTime));
+    arquivo.close();
+    Abre();
+    QLocale::setDefault(QLocale::system());
+    EXPECT_EQ(janela_->windowTitle(),
+              QStringLiteral("Módulo Saúde - {PCASP} - Atualizado dia 15/03/2013 10:22:06 - Versão : ") +
+                  VersaoExe());
+}
+
+TEST_F(PrincipalComBase, SairSemMenuFechaOPrograma)
+{
+    Abre();
+    QTest::mouseClick(janela_->SpeedButton1, Qt::LeftButton);
+    EXPECT_FALSE(janela_->isVisible());
+}
+
+TEST_F(PrincipalComBase, SairComMenuFechaSoOMenu)
+{
+    Abre();
+    QTest::mouseClick(janela_->SpeedButton9, Qt::LeftButton);
+    ASSERT_NE(FrmMenuAnexos, nullptr);
+    ASSERT_EQ(Filhas().subWindowList().size(), 1);
+    EXPECT_TRUE(Filhas().subWindowList()[0]->isMaximized());
+
+    QTest::mouseClick(janela_->SpeedButton1, Qt::LeftButton);
+    EliminaAdiados();
+    EXPECT_TRUE(janela_->isVisible());
+    EXPECT_TRUE(Filhas().subWindowList().isEmpty());
+    EXPECT_EQ(FrmMenuAnexos, nullptr);
+
+    QTest::mouseClick(janela_->SpeedButton1, Qt::LeftButton);
+    EXPECT_FALSE(janela_->isVisible());
+}
+
+TEST_F(PrincipalComBase, SegundoCliqueEmDemonstrativosDeixaUmMenuSemMarcas)
+{
+    Abre();
+    QTest::mouseClick(janela_->SpeedButton9, Qt::LeftButton);
+    TFrmMenuAnexos* primeiro = FrmMenuAnexos;
+    ASSERT_NE(primeiro, nullptr);
+    // Row "01" opened and left: it is ticked.
+    AoAbrirModal<QDialog> sai([](QDialog* quadro) { quadro->reject(); });
+    primeiro->ListView1->setCurrentItem(primeiro->ListView1->topLevelItem(0));
+    primeiro->ListView1Click();
+    ASSERT_TRUE(sai.Executou());
+    ASSERT_EQ(primeiro->ListView1->topLevelItem(0)->checkState(0), Qt::Checked);
+
+    QTest::mouseClick(janela_->SpeedButton9, Qt::LeftButton);
+    EliminaAdiados();
+    ASSERT_EQ(Filhas().subWindowList().size(), 1);
+    auto* menu = qobject_cast<TFrmMenuAnexos*>(Filhas().subWindowList()[0]->widget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(FrmMenuAnexos, menu);
+    for (int i = 0; i < menu->ListView1->topLevelItemCount(); ++i)
+        EXPECT_EQ(menu->ListView1->topLevelItem(i)->checkState(0), Qt::Unchecked) << i;
+}
+
+TEST_F(PrincipalComBase, ParametrosPeloMenuPrincipal)
+{
+    Abre();
+    AoAbrirModal<TfrmParamentros> sair([](TfrmParamentros* janela) { janela->Button1->click(); });
+    janela_->ConfiguraoparaoQuadro21->trigger();
+    EXPECT_TRUE(sair.Executou());
+    EXPECT_EQ(frmParamentros, nullptr);
+    EXPECT_EQ(LeChaveQuadro2(), QStringLiteral("O"));
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+#include "tests/statements/AmbientePrograma.h"
+
+#include "config/BaseDados.h"
+#include "config/UImg.h"
+#include "tools/IniLocal.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <stdexcept>
+
+AmbientePrograma::AmbientePrograma(int ano)
+{
+    pasta_.ComoPastaPrograma();
+    if (!QFile::link(QCoreApplication::applicationDirPath() + "/dbxfb.dll",
+                     pasta_.Caminho() + "dbxfb.dll"))
+        throw std::runtime_error("cannot link dbxfb.dll into the program folder");
+    const QString raiz = pasta_.Caminho() + "base/";
+    base_.emplace(BaseExercicio::Cria(raiz, ano));
+    EscreveIniLocal(pasta_.Caminho(), raiz, ano);
+}
+
+AmbientePrograma::~AmbientePrograma()
+{
+    if (DMImg == imagens_.get())
+        DMImg = nullptr;
+}
+
+void AmbientePrograma::Conecta()
+{
+    modulo_ = Tdm::Cria();
+    if (!modulo_)
+        throw std::runtime_error("the data module did not connect");
+    imagens_ = std::make_unique<TDMImg>();
+    DMImg = imagens_.get();
+}
+
+Cliente ClienteTeste(int ano)
+{
+    return Cliente{.CLNT1 = QStringLiteral("Prefeitura Municipal de Vale Verde"),
+                   .ENDERE = QStringLiteral("Praça da Matriz, 100"),
+                   .CGC = QStringLiteral("12.345.678/0001-90"),
+                   .MEXER = QString::number(ano)};
+}
