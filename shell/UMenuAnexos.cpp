@@ -87,6 +87,7 @@ TFrmMenuAnexos::TFrmMenuAnexos(QWidget* parent) : QWidget(parent)
         ListView1->setColumnWidth(i, larguras[i]);
     ListView1->header()->setStretchLastSection(false);
     ListView1->setRootIsDecorated(false);
+    ListView1->setTextElideMode(Qt::ElideNone);
     ListView1->setCursor(Qt::PointingHandCursor);
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);

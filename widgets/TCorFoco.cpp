@@ -1,11 +1,11 @@
 #include "widgets/TCorFoco.h"
 
-#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -24,8 +24,9 @@ TCorFoco::~TCorFoco()
 
 bool TCorFoco::ControleDeEntrada(const QWidget* controle)
 {
-    // A list inside a combo box's popup is part of the combo, not a control of its own.
-    if (qobject_cast<const QAbstractItemView*>(controle))
+    // List boxes only (not trees or tables); the list inside a combo box's popup is part of
+    // the combo, not a control of its own.
+    if (qobject_cast<const QListView*>(controle))
         return !controle->window()->inherits("QComboBoxPrivateContainer");
     return qobject_cast<const QLineEdit*>(controle) || qobject_cast<const QTextEdit*>(controle) ||
            qobject_cast<const QPlainTextEdit*>(controle) ||

@@ -1,6 +1,6 @@
 #pragma once
 // The focus colour: an application-wide event filter that paints the background of the
-// focused input control (line edits, date fields, text editors, combo boxes, lists) and gives
+// focused input control (line edits, date fields, text editors, combo boxes, list boxes) and gives
 // the control that loses the focus its own palette back. The font is not changed.
 
 #include <QColor>

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -38,8 +39,9 @@ TEST(CorFoco, PintaOControleFocadoERestauraAoSair)
     auto* combo = new QComboBox;
     combo->addItems({QStringLiteral("a"), QStringLiteral("b")});
     auto* lista = new QListWidget;
+    auto* arvore = new QTreeWidget;   // a list view of rows is no list box: never painted
     auto* botao = new QPushButton(QStringLiteral("ok"));
-    for (QWidget* w : std::initializer_list<QWidget*>{edit, propria, data, combo, lista, botao})
+    for (QWidget* w : std::initializer_list<QWidget*>{edit, propria, data, combo, lista, arvore, botao})
         layout->addWidget(w);
     janela.show();
     janela.activateWindow();
@@ -60,8 +62,10 @@ TEST(CorFoco, PintaOControleFocadoERestauraAoSair)
     EXPECT_EQ(Fundo(propria), QColor(Qt::yellow));
     EXPECT_FALSE(edit->testAttribute(Qt::WA_SetPalette));
 
-    // A button is no input control: it is never painted.
+    // Neither a button nor a tree of rows is painted.
     EXPECT_NE(botao->palette().color(QPalette::Button), kVerdeDinheiro);
+    ASSERT_TRUE(Foca(arvore));
+    EXPECT_NE(Fundo(arvore), kVerdeDinheiro);
 
     // Any window of the program, not only the first.
     QWidget segunda;
