@@ -254,10 +254,8 @@ void TFrmPrincipalSaude2013::FormShow()
 {
     setWindowTitle(LegendaAtualizada());
     dm->cdsCliente.Open();
-    const QString nome = dm->cdsCliente.RecordCount() > 0
-                             ? dm->cdsCliente.FieldByName(QStringLiteral("clnt1")).AsString()
-                             : QString();
-    PaineisStatus[1]->setText(nome);
+    // A table without a row reads as an empty name.
+    PaineisStatus[1]->setText(dm->cdsCliente.FieldByName(QStringLiteral("clnt1")).AsString());
     PaineisStatus[2]->setText(QStringLiteral("Usuário: ") + parametros_.value(2));
     PaineisStatus[3]->setText(QStringLiteral("Versão: ") + VersaoExe());
     VersaoPlanilha = QStringLiteral(" - Planilha Saúde Versão 07.03.2013");

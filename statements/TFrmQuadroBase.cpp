@@ -107,12 +107,14 @@ const QString kMensagemUltimoLancamento =
                    "período informado após \r"
                    "efetuar os lançamentos de rotina para o mesmo período!");
 
-} // namespace
-
+// "'dd.mm.yyyy'": the quoted date literal the generators bound their queries with; the points
+// are literal, whatever the locale.
 QString LiteralData(const QDate& data)
 {
     return "'" + data.toString(QStringLiteral("dd.MM.yyyy")) + "'";
 }
+
+} // namespace
 
 TFrmQuadroBase::TFrmQuadroBase(const AparenciaQuadro& aparencia, QString& anoExercicio,
                                QWidget* parent)
@@ -239,8 +241,7 @@ void TFrmQuadroBase::FormShow()
         anoExercicio_ = dm->cdsCliente.FieldByName(QStringLiteral("MEXER")).AsString();
         GravaExercicio(anoExercicio_);
         OpcaoQuadro2 = OpcaoQuadro2Configurada();
-        Rotulo& versao = Moldura().ppLabelVersao;
-        versao.legenda += VersaoPlanilha;
+        Moldura().ppLabelVersao.legenda += VersaoPlanilha;
     });
 }
 

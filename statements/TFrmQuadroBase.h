@@ -105,6 +105,3 @@ private:
 
     QString& anoExercicio_;
 };
-
-// "'dd.mm.yyyy'": the quoted date literal the generators bound their queries with.
-QString LiteralData(const QDate& data);
