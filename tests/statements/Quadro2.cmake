@@ -1,0 +1,1 @@
+# Quadro 2 tests

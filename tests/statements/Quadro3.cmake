@@ -1,0 +1,1 @@
+# Quadro 3 tests

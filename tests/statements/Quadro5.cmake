@@ -1,0 +1,1 @@
+# Quadro 5 tests
