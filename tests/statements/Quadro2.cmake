@@ -5,3 +5,11 @@ pel_add_test(testes_quadro2
   SOURCES GeradorQuadro2Test.cpp AmbientePrograma.cpp
   LIBS pel_statements pel_fixture pel_imagens)
 add_dependencies(testes_quadro2 dbxfb)
+
+# The report: the body's lines against its rows, golden texts of its PDF export kept in
+# RelatorioQuadro2/.
+pel_add_test(testes_relatorio_quadro2
+  SOURCES RelatorioQuadro2Test.cpp
+  LIBS pel_relatorios pel_report_test_support)
+target_compile_definitions(testes_relatorio_quadro2 PRIVATE
+  PASTA_REFERENCIAS="${CMAKE_CURRENT_SOURCE_DIR}/RelatorioQuadro2")

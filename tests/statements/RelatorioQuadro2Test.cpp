@@ -1,0 +1,331 @@
+// The printed Quadro 2: every line of the body against the lines computed here from the rows
+// (group headers with the totals of the rows below them, the subtotal and the total); golden
+// texts of the PDF export (pdftotext -layout) for one page, several pages and an empty table.
+// PNG renderings of the golden cases are left in the build folder for a person to look at.
+#include "report/Exportacao.h"
+#include "statements/RelatorioQuadro2.h"
+#include "tests/report/ApoioRelatorio.h"
+#include "tests/support/PastaTemporaria.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+struct LinhaQ2 {
+    int quadro;
+    int seq;
+    QString fonte;
+    QString fonteDescricao;
+    QString aplicacao;
+    QString codigoAplicacao;
+    QString nomeAplicacao;
+    QString codigo;
+    QString nome;
+    double prevInicial;
+    double prevAtual;
+    double acumulado;
+};
+
+QString TituloSecao(int seq)
+{
+    return seq == 1 ? QStringLiteral("TRANSFERÊNCIAS") : QStringLiteral("APLICAÇÕES FINANCEIRAS");
+}
+
+// The row table as the generator leaves it: its thirteen fields, in its index order.
+std::unique_ptr<TClientDataSet> TabelaQuadro2(const std::vector<LinhaQ2>& linhas)
+{
+    std::vector<std::vector<Value>> valores;
+    for (const LinhaQ2& l : linhas)
+        valores.push_back({std::int32_t(l.quadro), std::int32_t(l.seq), TituloSecao(l.seq), l.fonte,
+                           l.fonteDescricao, l.aplicacao, l.codigoAplicacao, l.nomeAplicacao, l.codigo, l.nome,
+                           l.prevInicial, l.prevAtual, l.acumulado});
+    auto tabela = CriaTabela(
+        {{"QUADRO", FieldType::Integer}, {"SEQ", FieldType::Integer}, {"TITULO", FieldType::String, 255},
+         {"FONGRUPO", FieldType::String, 3}, {"FONGRUPODESC", FieldType::String, 70},
+         {"VINGRUPO", FieldType::String, 3}, {"VINCODIGO", FieldType::String, 3},
+         {"VINCODIGONOME", FieldType::String, 70}, {"CODRE", FieldType::String, 13},
+         {"NOMRE", FieldType::String, 60}, {"PREV_INICIAL", FieldType::Float}, {"PREV_ATUAL", FieldType::Float},
+         {"ACUMULADO", FieldType::Float}},
+        valores);
+    tabela->SetIndexFieldNames("QUADRO;SEQ;FONGRUPO;VINGRUPO;VINCODIGO;CODRE");
+    return tabela;
+}
+
+const QString kEstaduais = QStringLiteral("Transferências e Convênios Estaduais - Vinculados");
+const QString kFederais = QStringLiteral("Transferências e Convênios Federais - Vinculados");
+
+// A statement as the generator makes it: the federal source group in both sections, an
+// application code repeated under two application groups, a refund that leaves a collection
+// negative, a revenue without a name, a row without forecasts.
+std::vector<LinhaQ2> Demonstrativo()
+{
+    return {
+        {1, 1, "02", kEstaduais, "300", "000", "Saúde - Geral", "17223300",
+         "Transferências de Recursos do Estado para Programas de Saúde", 240000.00, 240000.00, 61234.57},
+        {1, 1, "02", kEstaduais, "300", "001", "Saúde - Convênios Estaduais", "24210100",
+         "Transferências de Convênios dos Estados para o SUS - Capital", 500000.00, 500000.00, 0},
+        {1, 1, "05", kFederais, "311", "001", "Saúde - Rendimentos de Convênios", "17213300",
+         "Transferências de Recursos do Sistema Único de Saúde - SUS", 40000.00, 40000.00, 0},
+        {1, 1, "05", kFederais, "312", "001", "Saúde - Piso de Atenção Básica", "17213300",
+         "Transferências de Recursos do Sistema Único de Saúde - SUS", 1200000.00, 1350000.00, 312641.98},
+        {1, 1, "05", kFederais, "312", "001", "Saúde - Piso de Atenção Básica", "17213400", "", 0, 0, 5555.55},
+        {1, 1, "05", kFederais, "312", "001", "Saúde - Piso de Atenção Básica", "19113500",
+         "Multas e Juros de Mora sobre Recursos do SUS", 12000.00, 12000.00, -234.56},
+        {1, 1, "05", kFederais, "312", "002", "Saúde - Média e Alta Complexidade", "17610100",
+         "Transferências de Convênios da União para o SUS", 0, 300000.00, 25000.00},
+        {1, 2, "02", kEstaduais, "311", "001", "Saúde - Rendimentos de Convênios", "13250106",
+         "Remuneração de Depósitos Bancários - Convênios de Saúde", 6000.00, 6000.00, 480.12},
+        {1, 2, "05", kFederais, "311", "000", "Saúde - Rendimentos de Aplicações Financeiras", "13250103",
+         "Remuneração de Depósitos Bancários - SUS", 12000.00, 13000.00, 1950.38},
+        {1, 2, "05", kFederais, "311", "000", "Saúde - Rendimentos de Aplicações Financeiras", "132501031", "", 0,
+         0, 80.00},
+    };
+}
+
+// `n` more revenue codes under one application code of the federal source group.
+std::vector<LinhaQ2> MaisReceitas(int seq, int n)
+{
+    std::vector<LinhaQ2> linhas;
+    for (int i = 1; i <= n; ++i)
+        linhas.push_back({1, seq, "05", kFederais, "312", "003", "Saúde - Vigilância em Saúde",
+                          QStringLiteral("1763%1").arg(i, 4, 10, QChar(u'0')),
+                          QStringLiteral("Convênio da União número %1").arg(i), 1000.0 * i, 1100.0 * i, 95.05 * i});
+    return linhas;
+}
+
+QByteArray Logotipo()
+{
+    QImage imagem(120, 100, QImage::Format_RGB32);
+    imagem.fill(Qt::white);
+    QPainter pintor(&imagem);
+    pintor.setBrush(QColor(0, 110, 60));
+    pintor.drawEllipse(QRect(20, 10, 80, 80));
+    pintor.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "PNG");
+    return bytes;
+}
+
+// ---- The body as it must print ----------------------------------------------------------
+
+QString Quantia(double valor) { return QLocale().toString(valor, 'f', 2); }
+
+struct Somas {
+    double valor[3] = {0, 0, 0};
+    void Soma(const LinhaQ2& l)
+    {
+        valor[0] += l.prevInicial;
+        valor[1] += l.prevAtual;
+        valor[2] += l.acumulado;
+    }
+    QStringList Textos() const { return {Quantia(valor[0]), Quantia(valor[1]), Quantia(valor[2])}; }
+};
+
+QString Linha(QStringList textos)
+{
+    textos.removeAll(QString());
+    return textos.join(" | ");
+}
+
+// Every line of the body, in order, computed from the rows: the texts of a line from left to
+// right, empty texts left out.
+QStringList CorpoEsperado(const std::vector<LinhaQ2>& linhas)
+{
+    const auto secao = [](const LinhaQ2& l) { return std::make_tuple(l.quadro, l.seq); };
+    const auto fonte = [](const LinhaQ2& l) { return std::make_tuple(l.quadro, l.seq, l.fonte); };
+    const auto aplicacao = [](const LinhaQ2& l) {
+        return std::make_tuple(l.quadro, l.seq, l.fonte, l.aplicacao, l.codigoAplicacao);
+    };
+    std::map<std::tuple<int, int, QString>, Somas> somasFonte;
+    std::map<std::tuple<int, int, QString, QString, QString>, Somas> somasAplicacao;
+    std::map<int, Somas> somasQuadro;
+    Somas total;
+    for (const LinhaQ2& l : linhas) {
+        somasFonte[fonte(l)].Soma(l);
+        somasAplicacao[aplicacao(l)].Soma(l);
+        somasQuadro[l.quadro].Soma(l);
+        total.Soma(l);
+    }
+
+    QStringList corpo;
+    for (std::size_t i = 0; i < linhas.size(); ++i) {
+        const LinhaQ2& l = linhas[i];
+        const LinhaQ2* anterior = i > 0 ? &linhas[i - 1] : nullptr;
+        if (!anterior || anterior->quadro != l.quadro)
+            corpo << "Fonte | Cód. | Previsão Inicial | Previsão Atualizada | Arrecadação"
+                  << "Classificação Econômica da Receita"
+                  << "Recurso | Aplic. | do Exercício | do Exercício | até o Período" << "RECEITAS VINCULADAS";
+        if (!anterior || secao(*anterior) != secao(l))
+            corpo << TituloSecao(l.seq);
+        if (!anterior || fonte(*anterior) != fonte(l))
+            corpo << Linha(QStringList{l.fonte, l.fonteDescricao} + somasFonte[fonte(l)].Textos());
+        if (!anterior || aplicacao(*anterior) != aplicacao(l))
+            corpo << Linha(QStringList{l.aplicacao, l.codigoAplicacao, l.nomeAplicacao}
+                           + somasAplicacao[aplicacao(l)].Textos());
+        corpo << Linha({l.fonte, l.aplicacao, l.codigoAplicacao, l.codigo, "-", l.nome, Quantia(l.prevInicial),
+                        Quantia(l.prevAtual), Quantia(l.acumulado)});
+        if (i + 1 == linhas.size() || linhas[i + 1].quadro != l.quadro)
+            corpo << Linha(QStringList{"SUBTOTAL DAS RECEITAS"} + somasQuadro[l.quadro].Textos());
+    }
+    corpo << Linha(QStringList{"TOTAL:"} + total.Textos());
+    return corpo;
+}
+
+// The body's lines as printed, page after page: the texts between the page header and the
+// page footer, gathered by line, from left to right.
+QStringList CorpoImpresso(const std::vector<PaginaRelatorio>& paginas)
+{
+    constexpr double inicioCorpo = 6.35 + 29.6, fimCorpo = 210 - 6.35 - 17.7;
+    QStringList corpo;
+    for (const PaginaRelatorio& pagina : paginas) {
+        std::map<double, std::map<double, QString>> linhas;   // top -> left -> text
+        for (const TextoPagina* t : Textos(pagina))
+            if (t->caixa.top() >= inicioCorpo && t->caixa.bottom() <= fimCorpo)
+                linhas[t->caixa.top()][t->caixa.left()] = t->texto;
+        for (const auto& [topo, textos] : linhas) {
+            QStringList lista;
+            for (const auto& [esquerda, texto] : textos)
+                lista << texto;
+            if (!Linha(lista).isEmpty())
+                corpo << Linha(lista);
+        }
+    }
+    return corpo;
+}
+
+class RelatorioQuadro2Teste : public ::testing::Test {
+protected:
+    void Monta(const std::vector<LinhaQ2>& linhas)
+    {
+        cdsQ2 = TabelaQuadro2(linhas);
+        relatorio = std::make_unique<RelatorioQuadro2>(*cdsQ2, *cdsCliente, *cdsLogo);
+        // What the window does: the version suffix once, the period before the run, the unit
+        // at every generation.
+        relatorio->ppLabelVersao.legenda += QStringLiteral(" - Planilha Saúde Versão 07.03.2013");
+        relatorio->ppPeriodo.legenda = QStringLiteral("Período: 01/01/2013  até  31/12/2013");
+        relatorio->relatorio.AntesImprimir = [this] { relatorio->ppUnidade.legenda = QStringLiteral("R$ 1"); };
+    }
+
+    // Exports to PDF, leaves a PNG rendering of it for a person, and returns pdftotext's text.
+    QString TextoExportado(const QString& caso)
+    {
+        const QString pdf = pasta.Caminho() + caso + ".pdf";
+        ExportaRelatorio(relatorio->relatorio, FormatoExportacao::Pdf, pdf);
+        ExportaRelatorio(relatorio->relatorio, FormatoExportacao::Png,
+                         PastaRenderizacoes() + "RelatorioQuadro2_" + caso + ".png");
+        return TextoDoPdf(pdf);
+    }
+
+    // The reference text of a case; PEL_ATUALIZA_REFERENCIAS=1 rewrites it from `atual`.
+    static QString Referencia(const QString& caso, const QString& atual)
+    {
+        const QString arquivo = QStringLiteral(PASTA_REFERENCIAS "/") + caso + ".txt";
+        QFile f(arquivo);
+        if (qEnvironmentVariableIntValue("PEL_ATUALIZA_REFERENCIAS") == 1) {
+            f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            f.write(atual.toUtf8());
+            return atual;
+        }
+        if (!f.open(QIODevice::ReadOnly))
+            return QStringLiteral("(missing reference %1)").arg(arquivo);
+        return QString::fromUtf8(f.readAll());
+    }
+
+    LocalBrasileiro local;
+    PastaTemporaria pasta;
+    std::unique_ptr<TClientDataSet> cdsCliente = CriaTabela(
+        {{"CLNT1", FieldType::String, 80}, {"ENDERE", FieldType::String, 200}, {"CGC", FieldType::String, 18},
+         {"MEXER", FieldType::String, 4}},
+        {{"PREFEITURA MUNICIPAL DE SÃO JOÃO DO NORTE", "Praça da Matriz, 100 - Centro - CEP 13500-000",
+          "46.123.456/0001-78", "2013"}});
+    std::unique_ptr<TClientDataSet> cdsLogo = CriaTabela({{"LOGO", FieldType::Blob}, {"MOSTRA", FieldType::String, 1}},
+                                                         {{Logotipo(), "S"}});
+    std::unique_ptr<TClientDataSet> cdsQ2;
+    std::unique_ptr<RelatorioQuadro2> relatorio;
+};
+
+TEST_F(RelatorioQuadro2Teste, BodyPrintsEachGroupWithTheTotalsOfItsRowsAboveThem)
+{
+    const std::vector<LinhaQ2> linhas = Demonstrativo();
+    Monta(linhas);
+    EXPECT_EQ(CorpoImpresso(GeraPaginas(relatorio->relatorio)), CorpoEsperado(linhas));
+}
+
+// The generator writes statement 1 into every row; another number starts a page of its own
+// with its own subtotal, under the caption the band last set.
+TEST_F(RelatorioQuadro2Teste, EachStatementNumberStartsAPageWithItsOwnSubtotal)
+{
+    std::vector<LinhaQ2> linhas = Demonstrativo();
+    for (LinhaQ2 linha : Demonstrativo()) {
+        linha.quadro = 2;
+        linha.acumulado += 1;
+        linhas.push_back(linha);
+    }
+    Monta(linhas);
+    const std::vector<PaginaRelatorio> paginas = GeraPaginas(relatorio->relatorio);
+    ASSERT_EQ(paginas.size(), 2u);
+    EXPECT_EQ(CorpoImpresso(paginas), CorpoEsperado(linhas));
+}
+
+TEST_F(RelatorioQuadro2Teste, CaptionBandStaysEmptyWithoutAStatementOneRow)
+{
+    std::vector<LinhaQ2> linhas = Demonstrativo();
+    for (LinhaQ2& linha : linhas)
+        linha.quadro = 2;
+    Monta(linhas);
+    const std::vector<PaginaRelatorio> paginas = GeraPaginas(relatorio->relatorio);
+    ASSERT_EQ(paginas.size(), 1u);
+    EXPECT_FALSE(TextosDe(paginas[0]).contains("RECEITAS VINCULADAS"));
+    EXPECT_TRUE(TextosDe(paginas[0]).contains("SUBTOTAL DAS RECEITAS"));
+}
+
+TEST_F(RelatorioQuadro2Teste, OnePageMatchesItsReferenceText)
+{
+    Monta(Demonstrativo());
+    const QString texto = TextoExportado("uma_pagina");
+    EXPECT_EQ(texto, Referencia("uma_pagina", texto));
+}
+
+// The first section fills most of the first page: the second, kept together, starts the next.
+TEST_F(RelatorioQuadro2Teste, SeveralPagesKeepASectionTogetherAndMatchTheirReferenceText)
+{
+    std::vector<LinhaQ2> linhas = Demonstrativo();
+    const std::vector<LinhaQ2> mais = MaisReceitas(1, 12);
+    linhas.insert(linhas.begin() + 7, mais.begin(), mais.end());
+    Monta(linhas);
+    const std::vector<PaginaRelatorio> paginas = GeraPaginas(relatorio->relatorio);
+    ASSERT_EQ(paginas.size(), 2u);
+    EXPECT_FALSE(TextosDe(paginas[0]).contains(TituloSecao(2)));
+    EXPECT_TRUE(TextosDe(paginas[1]).contains(TituloSecao(2)));
+    EXPECT_EQ(CorpoImpresso(paginas), CorpoEsperado(linhas));
+
+    const QString texto = TextoExportado("varias_paginas");
+    EXPECT_EQ(texto, Referencia("varias_paginas", texto));
+    EXPECT_TRUE(texto.contains("Página 2 de 2"));
+}
+
+TEST_F(RelatorioQuadro2Teste, EmptyTableMatchesItsReferenceText)
+{
+    Monta({});
+    const QString texto = TextoExportado("sem_dados");
+    EXPECT_EQ(texto, Referencia("sem_dados", texto));
+    EXPECT_TRUE(texto.contains("Nenhum Dado Encontrado"));
+    EXPECT_TRUE(texto.contains("Página 1 de 1"));
+}
+
+TEST_F(RelatorioQuadro2Teste, AGenerationFromThePreviewPrintsTheSameBody)
+{
+    Monta(Demonstrativo());
+    const QStringList primeira = CorpoImpresso(GeraPaginas(relatorio->relatorio));
+    ExportaRelatorio(relatorio->relatorio, FormatoExportacao::Pdf, pasta.Caminho() + "Report.pdf");
+    EXPECT_EQ(CorpoImpresso(GeraPaginas(relatorio->relatorio)), primeira);
+}
+
+} // namespace
