@@ -13,3 +13,9 @@ pel_add_test(testes_relatorio_quadro2
   LIBS pel_relatorios pel_report_test_support)
 target_compile_definitions(testes_relatorio_quadro2 PRIVATE
   PASTA_REFERENCIAS="${CMAKE_CURRENT_SOURCE_DIR}/RelatorioQuadro2")
+
+# The window: where it differs from the family, over fixture databases.
+pel_add_test(testes_janela_quadro2
+  SOURCES Quadro2JanelaTest.cpp AmbientePrograma.cpp
+  LIBS pel_janelas pel_fixture Qt6::Test)
+add_dependencies(testes_janela_quadro2 dbxfb)

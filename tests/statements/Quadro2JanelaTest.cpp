@@ -1,0 +1,280 @@
+// The Quadro 2 window where it differs from the family: its caption, size and title; both
+// checks before the wait window; no refresh of the revenue codes; the Quadro 2 generator,
+// its unit's variables and the report's labels; over fiscal-year databases built per test.
+#include "config/BaseDados.h"
+#include "platform/Mensagens.h"
+#include "statements/UAguardeVista.h"
+#include "statements/UClasseEnsinoQuadro2.h"
+#include "statements/UQuadro2.h"
+#include "tests/statements/AmbientePrograma.h"
+#include "tests/statements/JanelaModal.h"
+#include "tools/ExecutorIsql.h"
+#include "tools/LoteInsercao.h"
+#include "widgets/TEditDataNula.h"
+#include "widgets/TGrupoRadio.h"
+#include "widgets/TPainelGradiente.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kMensagemUltimoLancamento = QStringLiteral(
+    "A data final informada para calculo do relatório é maior que a ultima data encontrada nos \r"
+    "lançamentos do Diário AUDESP, esse quadro só poderá ser gerado no período informado após \r"
+    "efetuar os lançamentos de rotina para o mesmo período!");
+
+// Records each message with whether the wait window was up when it was shown.
+class GravadorComAguarde : public ExibidorMensagens {
+public:
+    GravadorComAguarde() : anterior_(ExibidorAtual()) { DefineExibidorMensagens(this); }
+    ~GravadorComAguarde() override { DefineExibidorMensagens(anterior_); }
+    void Mostra(const QString& texto, const QString&, IconeMensagem) override
+    {
+        mensagens.append({texto, frmAguardeVista != nullptr});
+    }
+
+    struct Mensagem {
+        QString texto;
+        bool comAguarde;
+    };
+    QList<Mensagem> mensagens;
+
+private:
+    ExibidorMensagens* anterior_;
+};
+
+// Passes the generator's queries on to the data module's provider, noting for each whether
+// the wait window was up.
+class ConsultasSobAguarde : public DataProvider {
+public:
+    ConsultasSobAguarde() { dm->cdsClasse.SetProvider(this); }
+    ~ConsultasSobAguarde() override { dm->cdsClasse.SetProvider(&dm->dspClasee); }
+    void FetchAll(const QString& commandText, std::vector<FieldDef>& defs,
+                  std::vector<std::vector<Value>>& rows) override
+    {
+        comAguarde.push_back(frmAguardeVista != nullptr);
+        dm->dspClasee.FetchAll(commandText, defs, rows);
+    }
+    std::vector<bool> comAguarde;
+};
+
+void EscolheItem(TGrupoRadio* grupo, int indice)
+{
+    QRadioButton* item = grupo->Item(indice);
+    QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(6, item->height() / 2));
+}
+
+void EscolhePeriodo(QComboBox* lista, int indice)
+{
+    lista->setCurrentIndex(indice);
+    emit lista->activated(indice);
+}
+
+QStringList Itens(const QComboBox* lista)
+{
+    QStringList itens;
+    for (int i = 0; i < lista->count(); ++i)
+        itens << lista->itemText(i);
+    return itens;
+}
+
+LancamentoDiario Lancamento(QDate dia, const char* conta, const char* codigo, double debito, double credito)
+{
+    return LancamentoDiario{.DATAE = dia, .BALCO = conta, .CODRE = codigo, .FONGRUPO = "05",
+                            .VINGRUPO = "312", .VINCODIGO = "001", .DEBIT = debito, .CREDI = credito};
+}
+
+// A forecast and a collection of one transfer; the last posting is of 15 March. The revenue
+// row's digits-only code was never refreshed.
+const std::vector<LancamentoDiario> kDiario = {
+    Lancamento(QDate(2013, 1, 2), "521110100", "17213300", 1200000.00, 0),
+    Lancamento(QDate(2013, 3, 15), "621200000", "17213300", 0, 1234567.89),
+};
+
+// A Quadro 2 window over a database with the body of ClienteTeste and `diario` as its journal.
+class JanelaQuadro2 : public testing::Test {
+protected:
+    void Prepara()
+    {
+        ambiente_.Base().Grava(
+            LoteInsercao()
+                .Adiciona(ClienteTeste())
+                .Adiciona(Receita{.CODRE = QStringLiteral("1721.33.00.00"),
+                                  .NOMRE = QStringLiteral("Transferências do SUS"), .CODRENUMERO = QString()})
+                .Adiciona(GrupoFonte{.FONGRUPO = "05", .FONGRUPODESC = "Federais - Vinculados"})
+                .Adiciona(CodigoAplicacao{.VINGRUPO = "312", .VINCODIGO = "001",
+                                          .VINCODIGONOME = "Saúde - Piso de Atenção Básica"})
+                .Adiciona(kDiario));
+        ambiente_.Conecta();
+        janela_ = std::make_unique<TFrmQuadro2>();
+        janela_->show();
+        Ativa();
+    }
+
+    // The window active again, as it is for the user once a preview has closed.
+    void Ativa()
+    {
+        janela_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
+    }
+
+    void Datas(const QString& inicio, const QString& fim)
+    {
+        janela_->qzDataIni->Edit()->setText(inicio);
+        janela_->qzDataFim->Edit()->setText(fim);
+    }
+
+    // Presses "&Imprimir"; a preview that opens is closed at once.
+    bool Imprime()
+    {
+        AoAbrirModal<QWidget> fechaVisualizacao([](QWidget* visualizacao) { visualizacao->close(); },
+                                                [this](QWidget* janela) { return janela != janela_.get(); });
+        QTest::mouseClick(janela_->BtnImprimir, Qt::LeftButton);
+        return fechaVisualizacao.Executou();
+    }
+
+    AmbientePrograma ambiente_;
+    std::unique_ptr<TFrmQuadro2> janela_;
+};
+
+TEST_F(JanelaQuadro2, LegendaTamanhoETitulo)
+{
+    Prepara();
+    EXPECT_EQ(janela_->objectName(), QStringLiteral("FrmQuadro2"));
+    EXPECT_EQ(janela_->windowTitle(), QStringLiteral("QUADRO 2"));
+    EXPECT_EQ(janela_->size(), QSize(428, 289));
+    EXPECT_EQ(janela_->PnTitulo->height(), 29);
+    EXPECT_EQ(janela_->PnTitulo->Legenda()->text(), QStringLiteral("Relatório das Receitas Vinculadas da Saúde"));
+}
+
+TEST_F(JanelaQuadro2, AoMostrarLeAnoOpcaoEVersao)
+{
+    ambiente_.Pasta().Escreve("TAVO.INI", ambiente_.Pasta().Le("TAVO.INI") + "[VAREMO]\r\nQUADRO2=C\r\n");
+    VersaoPlanilha = QStringLiteral(" - Planilha Saúde Versão 07.03.2013");
+    UQuadro2::AnoExercicio.clear();
+    UClasseEnsinoQuadro2::Exercicio.clear();
+    Prepara();
+    EXPECT_EQ(UQuadro2::AnoExercicio, QStringLiteral("2013"));
+    EXPECT_EQ(UClasseEnsinoQuadro2::Exercicio, QStringLiteral("2013"));
+    EXPECT_EQ(OpcaoQuadro2, QStringLiteral("C"));
+    EXPECT_EQ(janela_->Relatorio.ppLabelVersao.legenda,
+              QStringLiteral("Receitas Vinculadas da Saúde  -  (Layout de acordo com Quadro 2 - AUDESP) - "
+                             "Planilha Saúde Versão 07.03.2013"));
+}
+
+// Quadro 2 checks the last posting before the wait window is shown, and a failed check
+// leaves the generator's variables as they were.
+TEST_F(JanelaQuadro2, UltimoLancamentoVerificadoAntesDaJanelaDeEspera)
+{
+    Prepara();
+    const struct {
+        const char* fim;
+        bool passa;
+    } casos[] = {{"31/03/2013", true}, {"30/04/2013", false}};
+    for (const auto& caso : casos) {
+        GravadorComAguarde gravador;
+        UClasseEnsinoQuadro2::DataFim = QStringLiteral("intocada");
+        Ativa();
+        Datas(QStringLiteral("01/01/2013"), QString::fromLatin1(caso.fim));
+        const bool visualizou = Imprime();
+        EXPECT_EQ(frmAguardeVista, nullptr);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        if (caso.passa) {
+            EXPECT_TRUE(gravador.mensagens.isEmpty());
+            EXPECT_TRUE(visualizou);
+            EXPECT_EQ(UClasseEnsinoQuadro2::DataIni, QStringLiteral("'01.01.2013'"));
+            EXPECT_EQ(UClasseEnsinoQuadro2::DataFim, QStringLiteral("'31.03.2013'"));
+        } else {
+            ASSERT_EQ(gravador.mensagens.size(), 1);
+            EXPECT_EQ(gravador.mensagens[0].texto, kMensagemUltimoLancamento);
+            EXPECT_FALSE(gravador.mensagens[0].comAguarde);
+            EXPECT_FALSE(visualizou);
+            EXPECT_EQ(QApplication::focusWidget(), janela_->qzDataFim->Edit());
+            EXPECT_EQ(UClasseEnsinoQuadro2::DataFim, QStringLiteral("intocada"));
+        }
+    }
+}
+
+TEST_F(JanelaQuadro2, ImpressaoEmMilReaisGeraSobAJanelaDeEspera)
+{
+    Prepara();
+    TFrmQuadro2& j = *janela_;
+    EscolhePeriodo(j.cbMesRef, 0);
+    const QStringList itens = Itens(j.cbMesRef);
+
+    // Choosing the unit changes nothing on the window.
+    EscolheItem(j.grUnid, 1);
+    EXPECT_EQ(Itens(j.cbMesRef), itens);
+    EXPECT_EQ(j.cbMesRef->currentIndex(), 0);
+    EXPECT_EQ(j.PanelPeriodo->text(), QStringLiteral("Trimestre de Referência"));
+    EXPECT_EQ(j.qzDataIni->Data(), QDate(2013, 1, 1));
+    EXPECT_EQ(j.qzDataFim->Data(), QDate(2013, 3, 31));
+
+    ConsultasSobAguarde consultas;
+    ASSERT_TRUE(Imprime());
+    EXPECT_EQ(consultas.comAguarde, std::vector<bool>(6, true));
+    EXPECT_EQ(UClasseEnsinoQuadro2::DivisorUnidade, 1000);
+    EXPECT_EQ(j.Relatorio.ppUnidade.legenda, QStringLiteral("R$ 1000"));
+    EXPECT_EQ(j.Relatorio.ppPeriodo.legenda, QStringLiteral("Período: 01/01/2013  até  31/03/2013"));
+    EXPECT_EQ(j.Relatorio.ppLblTitulo.legenda, QStringLiteral("RECEITAS VINCULADAS"));
+    ASSERT_EQ(j.cdsQ2.RecordCount(), 1);
+    j.cdsQ2.First();
+    EXPECT_EQ(j.cdsQ2.FieldByName("PREV_INICIAL").AsFloat(), 1200.00);
+    EXPECT_EQ(j.cdsQ2.FieldByName("ACUMULADO").AsFloat(), 1234.57);
+}
+
+TEST_F(JanelaQuadro2, NaoAtualizaOsCodigosNumericosDasReceitas)
+{
+    Prepara();
+    Datas(QStringLiteral("01/01/2013"), QStringLiteral("31/03/2013"));
+    ASSERT_TRUE(Imprime());
+    janela_->cdsQ2.First();
+    EXPECT_EQ(janela_->cdsQ2.FieldByName("NOMRE").AsString(), QString());
+
+    dm->qrAtualiza.Close();
+    dm->qrAtualiza.SetSQL("SELECT COUNT(*) AS N FROM RECTAB WHERE CODRENUMERO IS NULL");
+    dm->qrAtualiza.Open();
+    EXPECT_EQ(dm->qrAtualiza.FieldByName("N").AsInteger(), 1);
+}
+
+TEST_F(JanelaQuadro2, DuasImpressoesNaMesmaJanela)
+{
+    VersaoPlanilha = QStringLiteral(" - sufixo");
+    Prepara();
+    EscolhePeriodo(janela_->cbMesRef, 0);
+    ASSERT_TRUE(Imprime());
+    EXPECT_EQ(janela_->cdsQ2.RecordCount(), 1);
+    Ativa();
+    ASSERT_TRUE(Imprime());
+    EXPECT_EQ(janela_->cdsQ2.RecordCount(), 1);
+    EXPECT_EQ(janela_->Relatorio.ppLabelVersao.legenda.count(QStringLiteral(" - sufixo")), 1);
+}
+
+TEST_F(JanelaQuadro2, ErroDoBancoMostraAMensagemDoBancoESemVisualizacao)
+{
+    // The generator's queries are refused: the role may no longer read FONGRUPO.
+    ExecutaIsql("CONNECT " + LiteralSql(ambiente_.Base().Caminho()) +
+                " USER 'SYSDBA';\nREVOKE SELECT ON FONGRUPO FROM ROLE RoleName;\nCOMMIT;\n");
+    Prepara();
+    janela_->Relatorio.ppPeriodo.legenda = QStringLiteral("anterior");
+    GravadorComAguarde gravador;
+    Datas(QStringLiteral("01/01/2013"), QStringLiteral("31/03/2013"));
+    EXPECT_FALSE(Imprime());
+    ASSERT_EQ(gravador.mensagens.size(), 1);
+    EXPECT_TRUE(gravador.mensagens[0].texto.contains(QStringLiteral("no permission for SELECT access to TABLE FONGRUPO")))
+        << gravador.mensagens[0].texto.toStdString();
+    EXPECT_FALSE(gravador.mensagens[0].comAguarde);
+    EXPECT_EQ(frmAguardeVista, nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(janela_->Relatorio.ppPeriodo.legenda, QStringLiteral("anterior"));
+    EXPECT_EQ(UClasseEnsinoQuadro2::DataFim, QStringLiteral("'31.03.2013'"));
+}
+
+} // namespace
