@@ -1,1 +1,2 @@
 # Quadro 3
+target_sources(pel_statements PRIVATE UClasseEnsinoQuadro3.cpp)

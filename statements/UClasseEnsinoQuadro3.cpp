@@ -1,0 +1,293 @@
+#include "statements/UClasseEnsinoQuadro3.h"
+
+#include "config/BaseDados.h"
+#include "config/Utilitarios.h"
+#include "dataset/ClientDataSet.h"
+#include "platform/Erro.h"
+
+#include <array>
+#include <map>
+#include <vector>
+
+namespace UClasseEnsinoQuadro3 {
+QString Exercicio;
+QString DataIni;
+QString DataFim;
+std::int32_t DivisorUnidade = 0;
+}
+
+using namespace UClasseEnsinoQuadro3;
+
+namespace {
+
+// ---- The queries ------------------------------------------------------------------------
+
+// The five money columns, in the order the section routine runs their queries.
+enum Coluna { Inicial, Atualizado, Empenhado, Liquidado, Pago, NumeroColunas };
+
+struct DefinicaoColuna {
+    const char* campo;    // the row table's field and the query's alias
+    const char* soma;     // appropriations debit minus credit, expense credit minus debit
+    const char* contas;   // the WHERE text up to the period end
+};
+
+const DefinicaoColuna Colunas[NumeroColunas] = {
+    {"INICIAL", "SUM(P.DEBIT)-SUM(P.CREDI)",
+     "WHERE (P.BALCO LIKE '52211%')   AND (P.DATAE <= "},
+    {"ATUALIZADO", "SUM(P.DEBIT)-SUM(P.CREDI)",
+     "WHERE (P.BALCO LIKE '5221%')   AND (P.DATAE <= "},
+    {"EMPENHADO", "SUM(P.CREDI)-SUM(P.DEBIT)",
+     "WHERE (P.BALCO LIKE '62213%')   AND (P.DATAE <= "},
+    {"LIQUIDADO", "SUM(P.CREDI)-SUM(P.DEBIT)",
+     "WHERE ((P.BALCO LIKE '6221303%') OR (P.BALCO LIKE '6221304%'))   AND (P.DATAE <= "},
+    {"PAGO", "SUM(P.CREDI)-SUM(P.DEBIT)",
+     "WHERE (P.BALCO LIKE '6221304%')   AND (P.DATAE <= "},
+};
+
+// The classification of a journal line comes from the line itself, else from its budget line
+// (D), else from its commitment (E); the names from the four name tables.
+const char* const SelectClassificacao =
+    "SELECT COALESCE(P.CDFUNCAO,    D.FUNCAO,    SUBSTRING(E.CFPRO_ANT FROM 1 FOR 2)) AS "
+    "\"FUNCAO\", COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)) AS "
+    "\"SUBFUNCAO\", S.NOME AS \"FUNCAONOME\", P.FONGRUPO, F.FONGRUPODESC, "
+    "COALESCE(P.VINGRUPO,'000') AS \"VINGRUPO\", COALESCE(P.VINCODIGO,'000') AS \"VINCODIGO\", "
+    "V.VINCODIGONOME, COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT) AS \"CATEC\", T.NOME, ";
+const char* const FromJuncoes =
+    " FROM CONDIA_TCE P LEFT JOIN FONGRUPO F     ON F.FONGRUPO  = P.FONGRUPO LEFT JOIN VINCODIGO "
+    "V    ON V.VINGRUPO  = P.VINGRUPO AND V.VINCODIGO = P.VINCODIGO LEFT JOIN DESDIS D       ON "
+    "D.FICHA     = P.FICHA_DES LEFT JOIN DESPES E       ON E.PKEMP     = P.PKEMP LEFT JOIN "
+    "TABCATEC T     ON T.CATEC     = COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT) LEFT "
+    "JOIN TABSUBFUNCAO S ON S.SUBFUNCAO = COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, "
+    "SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)) ";
+const char* const GroupByOrderBy = "GROUP BY 1,2,3,4,5,6,7,8,9,10 ORDER BY 1,2,3,5,6,8";
+
+QString SelectColuna(const DefinicaoColuna& coluna)
+{
+    return QLatin1String(SelectClassificacao) + "CAST(COALESCE(" + QLatin1String(coluna.soma)
+           + ",0) AS NUMERIC(14,2)) AS \"" + QLatin1String(coluna.campo) + "\""
+           + QLatin1String(FromJuncoes);
+}
+
+// Section 1: function 10, subfunctions 301 to 306, application groups 3xx and 1xx. The
+// columns differ in the blanks after the first three conditions.
+const char* const FuncaoSecao1 =
+    "  AND  (COALESCE(P.CDFUNCAO,    D.FUNCAO,    SUBSTRING(E.CFPRO_ANT FROM 1 FOR 2)) = 10)";
+const char* const SubfuncaoMinimaSecao1 =
+    "  AND ((COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)) >= 301)";
+const char* const SubfuncaoMaximaSecao1 =
+    "  AND  (COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)) <= 306))";
+const char* const AplicacaoSecao1 = "  AND ((P.VINGRUPO LIKE '3%') OR (P.VINGRUPO LIKE '1%')) ";
+
+struct BrancosSecao1 {
+    int aposFuncao, aposMinima, aposMaxima;
+};
+const BrancosSecao1 BrancosPorColuna[NumeroColunas] = {
+    {1, 1, 1}, {1, 1, 1}, {0, 0, 1}, {0, 0, 0}, {0, 0, 0}};
+
+// Section 2: function 10, every subfunction outside 301 to 306 (administration, social
+// assistance and the rest of the atypical ones), source groups other than 9x (earlier years)
+// and application groups 3xx.
+const char* const FuncaoSecao2 =
+    "  AND (COALESCE(P.CDFUNCAO,    D.FUNCAO,    SUBSTRING(E.CFPRO_ANT FROM 1 FOR 2)) = 10) ";
+const char* const SubfuncaoSecao2 =
+    "  AND ((COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)) < 301) OR "
+    "(COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)) > 306)) ";
+const char* const FonteSecao2 = "  AND (P.FONGRUPO NOT LIKE '9%')";
+const char* const AplicacaoSecao2 = "  AND (P.VINGRUPO LIKE '3%')";
+
+QString Brancos(int quantos) { return QString(quantos, QLatin1Char(' ')); }
+
+// The WHERE text of a column, with the period end as it stands now.
+QString InicioWhere(Coluna coluna)
+{
+    return QLatin1String(Colunas[coluna].contas) + DataFim + QStringLiteral(") ");
+}
+
+QString WhereSecao1(Coluna coluna)
+{
+    const BrancosSecao1& b = BrancosPorColuna[coluna];
+    return InicioWhere(coluna) + QLatin1String(FuncaoSecao1) + Brancos(b.aposFuncao)
+           + QLatin1String(SubfuncaoMinimaSecao1) + Brancos(b.aposMinima)
+           + QLatin1String(SubfuncaoMaximaSecao1) + Brancos(b.aposMaxima)
+           + QLatin1String(AplicacaoSecao1);
+}
+
+QString WhereSecao2(Coluna coluna)
+{
+    return InicioWhere(coluna) + QLatin1String(FuncaoSecao2) + QLatin1String(SubfuncaoSecao2)
+           + QLatin1String(FonteSecao2) + Brancos(coluna == Empenhado ? 0 : 1)
+           + QLatin1String(AplicacaoSecao2);
+}
+
+// Runs a query on the data module's work dataset; every row is in memory afterwards.
+TClientDataSet& AbreConsulta(const QString& sql)
+{
+    TClientDataSet& consulta = dm->cdsClasse;
+    consulta.Close();
+    consulta.SetCommandText(sql);
+    consulta.Open();
+    return consulta;
+}
+
+// ---- One query's rows, one per merge key ------------------------------------------------
+
+// The merge key's texts after QUADRO, and the names the rows carry beside them.
+const char* const CamposChave[6] = {"FUNCAO", "SUBFUNCAO", "FONGRUPO", "VINGRUPO", "VINCODIGO", "CATEC"};
+const char* const CamposNome[4] = {"FUNCAONOME", "FONGRUPODESC", "VINCODIGONOME", "NOME"};
+constexpr int IndiceNomeAplicacao = 2;
+const QString ChaveMescla = QStringLiteral("QUADRO;FUNCAO;SUBFUNCAO;FONGRUPO;VINGRUPO;VINCODIGO;CATEC");
+
+using Chave = std::array<QString, 6>;
+
+struct LinhaChave {
+    Chave chave;
+    std::array<QString, 4> nomes;
+    long double soma = 0;
+    bool somouComNomeAplicacao = false;
+    bool somouSemNomeAplicacao = false;
+};
+
+// The query groups on the names as well as on the key, so one key's journal lines may come
+// back in several result rows, in two ways:
+// - a name table holding two names for one code (the tables have no unique keys) repeats
+//   every line of the key once per name: those rows are copies and count once;
+// - lines coded "000" and lines without an application code share the key's "000", but only
+//   the first find the code's name: those are different lines and add up.
+// So a key adds at most one row with the application code's name and one without it.
+std::vector<LinhaChave> LinhasPorChave(TClientDataSet& consulta, const char* campoValor)
+{
+    std::vector<LinhaChave> linhas;
+    std::map<Chave, std::size_t> posicao;
+    for (consulta.First(); !consulta.Eof(); consulta.Next()) {
+        LinhaChave lida;
+        for (int i = 0; i < 6; ++i)
+            lida.chave[i] = consulta.FieldByName(CamposChave[i]).AsString();
+        for (int i = 0; i < 4; ++i)
+            lida.nomes[i] = consulta.FieldByName(CamposNome[i]).AsString();
+        const QString nomeAplicacao = lida.nomes[IndiceNomeAplicacao];
+        const bool semNomeAplicacao = nomeAplicacao.isEmpty();
+        const long double valor = consulta.FieldByName(campoValor).AsFloat();
+
+        const auto [onde, nova] = posicao.try_emplace(lida.chave, linhas.size());
+        if (nova)
+            linhas.push_back(std::move(lida));
+        LinhaChave& linha = linhas[onde->second];
+        bool& somou = semNomeAplicacao ? linha.somouSemNomeAplicacao : linha.somouComNomeAplicacao;
+        if (somou)
+            continue;
+        somou = true;
+        linha.soma += valor;
+        if (!semNomeAplicacao)
+            linha.nomes[IndiceNomeAplicacao] = nomeAplicacao;
+    }
+    return linhas;
+}
+
+// An amount of the journal in the statement's unit, rounded to cents.
+double ValorNaUnidade(long double valor)
+{
+    return Arredonda(static_cast<double>(valor / DivisorUnidade), 2);
+}
+
+void IncluiLinha(TClientDataSet& CDS, std::int32_t Quadro, std::int32_t Seq, const QString& Titulo,
+                 const LinhaChave& linha, Coluna coluna, double valor)
+{
+    CDS.Append();
+    CDS.FieldByName("QUADRO").SetAsInteger(Quadro);
+    CDS.FieldByName("SEQ").SetAsInteger(Seq);
+    CDS.FieldByName("TITULO").SetAsString(Titulo);
+    for (int i = 0; i < 6; ++i)
+        CDS.FieldByName(CamposChave[i]).SetAsString(linha.chave[i]);
+    for (int i = 0; i < 4; ++i)
+        CDS.FieldByName(CamposNome[i]).SetAsString(linha.nomes[i]);
+    for (int c = 0; c < NumeroColunas; ++c)
+        CDS.FieldByName(Colunas[c].campo).SetAsFloat(c == coluna ? valor : 0.0);
+    CDS.Post();
+}
+
+std::vector<Value> ValoresChave(std::int32_t Quadro, const Chave& chave)
+{
+    std::vector<Value> valores{Value(Quadro)};
+    for (const QString& texto : chave)
+        valores.emplace_back(texto);
+    return valores;
+}
+
+void DefineCampos(TClientDataSet& CDS)
+{
+    CDS.AddFieldDef("QUADRO", FieldType::Integer);
+    CDS.AddFieldDef("SEQ", FieldType::Integer);
+    CDS.AddFieldDef("FUNCAO", FieldType::String, 3);
+    CDS.AddFieldDef("SUBFUNCAO", FieldType::String, 3);
+    CDS.AddFieldDef("FUNCAONOME", FieldType::String, 70);
+    CDS.AddFieldDef("TITULO", FieldType::String, 255);
+    CDS.AddFieldDef("FONGRUPO", FieldType::String, 3);
+    CDS.AddFieldDef("FONGRUPODESC", FieldType::String, 70);
+    CDS.AddFieldDef("VINGRUPO", FieldType::String, 3);
+    CDS.AddFieldDef("VINCODIGO", FieldType::String, 3);
+    CDS.AddFieldDef("VINCODIGONOME", FieldType::String, 70);
+    CDS.AddFieldDef("CATEC", FieldType::String, 13);
+    CDS.AddFieldDef("NOME", FieldType::String, 60);
+    for (const DefinicaoColuna& coluna : Colunas)
+        CDS.AddFieldDef(coluna.campo, FieldType::Float);
+}
+
+} // namespace
+
+// ---- TEnsinoQ3 --------------------------------------------------------------------------
+
+void TEnsinoQ3::GeraQuadro(TClientDataSet& CDS)
+{
+    if (DivisorUnidade == 0)
+        throw Erro(QStringLiteral("A unidade dos valores (R$1 ou R$1000) não foi informada: o "
+                                  "Quadro 3 não pode ser gerado."));
+
+    CDS.Close();
+    if (CDS.FieldDefCount() == 0) {
+        DefineCampos(CDS);
+        CDS.CreateDataSet();
+    }
+    CDS.Open();
+
+    GeraSecao(1, 1, QStringLiteral("FUNÇÃO: 10 - SAÚDE / SUBFUNÇÕES TÍPICAS DA SAÚDE"),
+              WhereSecao1(Inicial), WhereSecao1(Atualizado), WhereSecao1(Empenhado),
+              WhereSecao1(Liquidado), WhereSecao1(Pago), CDS);
+    GeraSecao(2, 3, QStringLiteral("FUNÇÃO: 10 - SAÚDE / SUBFUNÇÕES ATÍPICAS DA SAÚDE"),
+              WhereSecao2(Inicial), WhereSecao2(Atualizado), WhereSecao2(Empenhado),
+              WhereSecao2(Liquidado), WhereSecao2(Pago), CDS);
+
+    CDS.SetIndexFieldNames(ChaveMescla);
+}
+
+void TEnsinoQ3::GeraSecao(std::int32_t Quadro, std::int32_t Seq, const QString& Titulo,
+                          const QString& SqlInicial, const QString& SqlAtualizado,
+                          const QString& SqlEmpenhado, const QString& SqlLiquidado,
+                          const QString& SqlPago, TClientDataSet& CDS)
+{
+    CDS.Open();
+    if (Quadro < 1 || Quadro > 4)
+        return;
+
+    const QString* wheres[NumeroColunas] = {&SqlInicial, &SqlAtualizado, &SqlEmpenhado,
+                                            &SqlLiquidado, &SqlPago};
+    for (int c = 0; c < NumeroColunas; ++c) {
+        if (wheres[c]->isEmpty())
+            continue;
+        const Coluna coluna = static_cast<Coluna>(c);
+        const char* campo = Colunas[c].campo;
+        TClientDataSet& consulta =
+            AbreConsulta(SelectColuna(Colunas[c]) + *wheres[c] + QLatin1String(GroupByOrderBy));
+        // The first column's keys are all new to the section; a later column's amount goes
+        // into its key's row, or into a new row with zeros in the other columns.
+        for (const LinhaChave& linha : LinhasPorChave(consulta, campo)) {
+            const double valor = ValorNaUnidade(linha.soma);
+            if (coluna != Inicial && CDS.Locate(ChaveMescla, ValoresChave(Quadro, linha.chave))) {
+                CDS.Edit();
+                CDS.FieldByName(campo).SetAsFloat(valor);
+                CDS.Post();
+            } else {
+                IncluiLinha(CDS, Quadro, Seq, Titulo, linha, coluna, valor);
+            }
+        }
+    }
+}
