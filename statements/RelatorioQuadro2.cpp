@@ -170,8 +170,9 @@ RelatorioQuadro2::RelatorioQuadro2(TClientDataSet& cdsQ2, TClientDataSet& cdsCli
     NovoDado(detalhe, "ppDBAplicacao", ppDados, "VINGRUPO", 28.3, 7.7, topo, false);
     NovoDado(detalhe, "ppDBCodigoAplicacao", ppDados, "VINCODIGO", 36.8, 7.7, topo, false);
     NovoDado(detalhe, "ppDBCodRe", ppDados, "CODRE", 46.0, 16.1, topo, false);
-    NovoRotulo(detalhe, "ppLabelHifen", QRectF(61.9, topo, 0.9, kLinha8), QStringLiteral("-"), false).ajustaLargura =
-        true;
+    // Its box is narrower than the hyphen itself.
+    NovoRotulo(detalhe, "ppLabelHifen", QRectF(61.9, topo, 0.9, kLinha8), QStringLiteral("-"), false)
+        .ajustaLargura = true;
     NovoDado(detalhe, "ppDBNomRe", ppDados, "NOMRE", 63.5, 116.7, topo, false);
     NovosValores(detalhe, ppDados, topo);
 
