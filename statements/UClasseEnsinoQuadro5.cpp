@@ -3,9 +3,11 @@
 #include "config/Utilitarios.h"
 #include "dataset/ClientDataSet.h"
 #include "statements/UClasseEnsinoQuadro1.h"
+#include "statements/UClasseEnsinoQuadro3.h"
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The half-cent cases of the 15 % minimum are decided by 80-bit extended intermediates.
@@ -106,6 +108,103 @@ double QuinzePorCento(double total)
 const QString kGrupoA = QStringLiteral("RECEITAS DE IMPOSTOS");
 const QString kGrupoB = QStringLiteral("APLICAÇÃO MÍNIMA CONSTITUCIONAL");
 
+// ---- Part C over Quadro 3 ---------------------------------------------------------------
+
+// The Quadro 3 statement of this unit's period and unit, in a table of its own.
+std::unique_ptr<TClientDataSet> GeraQuadro3()
+{
+    auto quadro3 = std::make_unique<TabelaTemporaria>();
+    UClasseEnsinoQuadro3::Exercicio = Exercicio;
+    UClasseEnsinoQuadro3::DataIni = DataIni;
+    UClasseEnsinoQuadro3::DataFim = DataFim;
+    UClasseEnsinoQuadro3::DivisorUnidade = DivisorUnidade;
+    TEnsinoQ3::GeraQuadro(*quadro3);
+    return quadro3;
+}
+
+// Health spending from own resources: sources 01, 03 and 04, application groups 300 and 310,
+// the typical health subfunctions and general administration (122), in either Quadro 3 section.
+const QString kSelecaoDespesa = QStringLiteral(
+    "   ((FONGRUPO='01' OR FONGRUPO='03' OR FONGRUPO ='04') AND ((VINGRUPO='300') OR (VINGRUPO='310')) "
+    "AND (SUBFUNCAO='301' OR SUBFUNCAO='302' OR SUBFUNCAO='303' OR SUBFUNCAO='304' OR SUBFUNCAO='305' "
+    "OR SUBFUNCAO='306' OR SUBFUNCAO='122')) ");
+
+// The part of that spending in one economic category (retirements 3.1.90.01, pensions 3.1.90.03).
+QString SelecaoDeducao(const char* categoria)
+{
+    return QStringLiteral(
+               "   ((FONGRUPO='01' OR FONGRUPO='03' OR FONGRUPO ='04') AND (SUBFUNCAO='301' OR SUBFUNCAO='302' "
+               "OR SUBFUNCAO='303' OR SUBFUNCAO='304' OR SUBFUNCAO='305' OR SUBFUNCAO='306' OR "
+               "SUBFUNCAO='122') AND ((VINGRUPO='300') OR (VINGRUPO='310')) AND (CATEC='%1*'))")
+        .arg(QLatin1String(categoria));
+}
+
+struct SomasDespesa {
+    double atualizado = 0;
+    double empenhado = 0;
+    double liquidado = 0;
+    double pago = 0;
+};
+
+SomasDespesa SomaSelecao(TClientDataSet& quadro3, const QString& filtro)
+{
+    quadro3.SetFilter(filtro);
+    quadro3.SetFiltered(true);
+    SomasDespesa somas;
+    for (quadro3.First(); !quadro3.Eof(); quadro3.Next()) {
+        somas.atualizado = Soma(somas.atualizado, quadro3.FieldByName("ATUALIZADO").AsFloat());
+        somas.empenhado = Soma(somas.empenhado, quadro3.FieldByName("EMPENHADO").AsFloat());
+        somas.liquidado = Soma(somas.liquidado, quadro3.FieldByName("LIQUIDADO").AsFloat());
+        somas.pago = Soma(somas.pago, quadro3.FieldByName("PAGO").AsFloat());
+    }
+    return somas;
+}
+
+// The committed, liquidated and paid amounts of a part C row.
+struct Execucao {
+    double empenhado = 0;
+    double liquidado = 0;
+    double pago = 0;
+};
+
+// `valor` as a percentage of `base`, rounded to two decimals; null for a zero base.
+void GravaPercentual(TField campo, double valor, double base)
+{
+    if (base == 0) {
+        campo.Clear();
+        return;
+    }
+    const long double percentual = static_cast<long double>(valor) / base * 100;
+    campo.SetAsFloat(Arredonda(static_cast<double>(percentual), 2));
+}
+
+// Appends a part C row: each amount rounded, each percentage taken of the amount as given.
+// Without an appropriation the row leaves DOTACAO and its percentage null.
+void IncluiLinhaC(TClientDataSet& CDS, std::int32_t ordem, const char* subgrupo, const char* titulo,
+                  std::optional<double> dotacao, const Execucao& execucao)
+{
+    CDS.Append();
+    CDS.FieldByName("QUADRO").SetAsInteger(5);
+    CDS.FieldByName("ORDEM").SetAsInteger(ordem);
+    CDS.FieldByName("GRUPO").SetAsString(QStringLiteral("APURAÇÃO DA APLICAÇÃO"));
+    CDS.FieldByName("SUBGRUPO").SetAsString(QString::fromUtf8(subgrupo));
+    CDS.FieldByName("TITULO").SetAsString(QString::fromUtf8(titulo));
+    if (dotacao) {
+        CDS.FieldByName("DOTACAO").SetAsFloat(Arredonda(*dotacao, 2));
+        GravaPercentual(CDS.FieldByName("DOTACAO_PER"), *dotacao, BasePrevista);
+    } else {
+        CDS.FieldByName("DOTACAO").Clear();
+        CDS.FieldByName("DOTACAO_PER").Clear();
+    }
+    const std::pair<const char*, double> colunas[] = {
+        {"EMPENHADO", execucao.empenhado}, {"LIQUIDADO", execucao.liquidado}, {"PAGO", execucao.pago}};
+    for (const auto& [campo, valor] : colunas) {
+        CDS.FieldByName(campo).SetAsFloat(Arredonda(valor, 2));
+        GravaPercentual(CDS.FieldByName(QString::fromLatin1(campo) + "_PER"), valor, BaseArrecadada);
+    }
+    CDS.Post();
+}
+
 } // namespace
 
 // ---- TEnsinoQ5 --------------------------------------------------------------------------
@@ -166,4 +265,48 @@ void TEnsinoQ5::GeraQuadroB(TClientDataSet& CDS)
     CDS.FieldByName("VALOR1").SetAsFloat(QuinzePorCento(total.previsaoAtualizada));
     CDS.FieldByName("VALOR2").SetAsFloat(QuinzePorCento(total.arrecadacao));
     CDS.Post();
+}
+
+void TEnsinoQ5::GeraQuadroC(TClientDataSet& CDS)
+{
+    CDS.Close();
+    PreparaTabela(CDS, {{"QUADRO", FieldType::Integer},
+                        {"ORDEM", FieldType::Integer},
+                        {"GRUPO", FieldType::String, 255},
+                        {"SUBGRUPO", FieldType::String, 255},
+                        {"TITULO", FieldType::String, 255},
+                        {"DOTACAO", FieldType::Float},
+                        {"DOTACAO_PER", FieldType::Float},
+                        {"EMPENHADO", FieldType::Float},
+                        {"EMPENHADO_PER", FieldType::Float},
+                        {"LIQUIDADO", FieldType::Float},
+                        {"LIQUIDADO_PER", FieldType::Float},
+                        {"PAGO", FieldType::Float},
+                        {"PAGO_PER", FieldType::Float}});
+    const std::unique_ptr<TClientDataSet> quadro3 = GeraQuadro3();
+
+    // The spending's percentages are taken of the unrounded sums.
+    const SomasDespesa despesa = SomaSelecao(*quadro3, kSelecaoDespesa);
+    IncluiLinhaC(CDS, 1, "DESPESAS", "DESP. TOTAL C/ REC. PRÓPRIOS", despesa.atualizado,
+                 {despesa.empenhado, despesa.liquidado, despesa.pago});
+
+    // Each deduction is the negated total of its rows; the net amount falls by it and is
+    // rounded again after each one.
+    Execucao liquida{Arredonda(despesa.empenhado, 2), Arredonda(despesa.liquidado, 2), Arredonda(despesa.pago, 2)};
+    const struct {
+        const char* titulo;
+        const char* categoria;
+    } deducoes[] = {
+        {"(-) Despesas com Aposentadoras - (3190.01)", "3.1.90.01"},
+        {"(-) Despesas com Pensões - (3190.03)", "3.1.90.03"},
+    };
+    for (const auto& deducao : deducoes) {
+        const SomasDespesa selecionadas = SomaSelecao(*quadro3, SelecaoDeducao(deducao.categoria));
+        const Execucao valor{-selecionadas.empenhado, -selecionadas.liquidado, -selecionadas.pago};
+        IncluiLinhaC(CDS, 2, "DEDUÇÕES", deducao.titulo, std::nullopt, valor);
+        liquida = {Arredonda(Soma(liquida.empenhado, valor.empenhado), 2),
+                   Arredonda(Soma(liquida.liquidado, valor.liquidado), 2),
+                   Arredonda(Soma(liquida.pago, valor.pago), 2)};
+    }
+    IncluiLinhaC(CDS, 2, "DESPESA LÍQUIDA", "DESPESA LÍQUIDA DA SAÚDE", std::nullopt, liquida);
 }

@@ -10,6 +10,7 @@
 #include "dataset/ClientDataSet.h"
 #include "platform/Erro.h"
 #include "statements/UClasseEnsinoQuadro1.h"
+#include "statements/UClasseEnsinoQuadro3.h"
 #include "tests/support/GravadorMensagens.h"
 #include "tests/support/PastaTemporaria.h"
 #include "tools/BaseExercicio.h"
@@ -20,7 +21,11 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
+#include <tuple>
 
 using namespace UClasseEnsinoQuadro5;
 
@@ -463,6 +468,368 @@ TEST_F(GeradorQuadro5, ADatabaseErrorReachesTheCallerWithTheTemporaryTableFreedA
     }
     EXPECT_EQ(BasePrevista, 12.5);
     EXPECT_EQ(BaseArrecadada, 7.25);
+}
+
+// ---- Part C ------------------------------------------------------------------------------
+
+// The classification of an expense line, on the journal line itself.
+struct Classificacao {
+    const char* subfuncao;
+    const char* fonte;
+    const char* aplicacao;
+    const char* categoria;
+    const char* funcao = "10";
+};
+
+struct LinhaDespesa {
+    QDate data;
+    const char* conta;
+    Classificacao c;
+    std::int64_t debito;   // cents
+    std::int64_t credito;
+};
+
+LancamentoDiario Lancamento(const LinhaDespesa& l)
+{
+    return LancamentoDiario{.DATAE = l.data, .BALCO = l.conta, .FONGRUPO = l.c.fonte, .VINGRUPO = l.c.aplicacao,
+                            .DEBIT = Quantia::Centavos(l.debito), .CREDI = Quantia::Centavos(l.credito),
+                            .CDFUNCAO = l.c.funcao, .CDSUBFUNCAO = l.c.subfuncao, .CDCATEC = l.c.categoria};
+}
+
+// The stages of an expense as the journal posts them: the appropriation is debited; a
+// commitment credited to "to liquidate", moved on liquidation to "to pay", and on payment to
+// "paid".
+using Lancamentos = std::vector<LinhaDespesa>;
+Lancamentos Dotacao(QDate d, Classificacao c, std::int64_t v) { return {{d, "522110100", c, v, 0}}; }
+Lancamentos Empenho(QDate d, Classificacao c, std::int64_t v) { return {{d, "622130100", c, 0, v}}; }
+Lancamentos Liquidacao(QDate d, Classificacao c, std::int64_t v)
+{
+    return {{d, "622130100", c, v, 0}, {d, "622130300", c, 0, v}};
+}
+Lancamentos Pagamento(QDate d, Classificacao c, std::int64_t v)
+{
+    return {{d, "622130300", c, v, 0}, {d, "622130400", c, 0, v}};
+}
+
+Lancamentos Junta(std::initializer_list<Lancamentos> partes)
+{
+    Lancamentos todos;
+    for (const Lancamentos& parte : partes)
+        todos.insert(todos.end(), parte.begin(), parte.end());
+    return todos;
+}
+
+const Classificacao Servicos{"301", "01", "310", "3.3.90.39.00"};
+const Classificacao Salarios{"302", "01", "300", "3.1.90.11.00"};
+const Classificacao Aposentadorias{"301", "01", "310", "3.1.90.01.00"};
+const Classificacao Pensoes{"122", "03", "310", "3.1.90.03.00"};     // general administration
+const Classificacao Materiais{"305", "04", "300", "3.3.90.30.00"};
+const Classificacao FonteEstadual{"301", "02", "310", "3.3.90.30.00"};
+const Classificacao OutraAplicacao{"303", "01", "312", "3.3.90.39.00"};
+const Classificacao OutraSubfuncao{"121", "01", "310", "3.3.90.39.00"};
+const Classificacao Educacao{"361", "01", "300", "3.3.90.39.00", "12"};
+const Classificacao AposentadoriasEstaduais{"301", "02", "310", "3.1.90.01.00"};
+
+// A year of health spending: every stage in several months, the pensions only from April, and
+// lines just outside part C's selections.
+const Lancamentos Despesas = Junta({
+    Dotacao(Dia(2, 1), Servicos, 250000000), Dotacao(Dia(14, 6), Servicos, 15000000),
+    Empenho(Dia(15, 1), Servicos, 18000000), Empenho(Dia(15, 3), Servicos, 9543217),
+    Empenho(Dia(15, 7), Servicos, 12000001), Liquidacao(Dia(20, 2), Servicos, 15000000),
+    Liquidacao(Dia(20, 4), Servicos, 8000000), Pagamento(Dia(25, 2), Servicos, 14000000),
+    Pagamento(Dia(25, 5), Servicos, 7000033),
+    Dotacao(Dia(2, 1), Salarios, 400000000), Empenho(Dia(10, 1), Salarios, 120000000),
+    Liquidacao(Dia(31, 1), Salarios, 9876543), Pagamento(Dia(31, 1), Salarios, 9876543),
+    Liquidacao(Dia(28, 2), Salarios, 9987654), Pagamento(Dia(28, 2), Salarios, 9987654),
+    Liquidacao(Dia(30, 6), Salarios, 10123456), Pagamento(Dia(1, 7), Salarios, 10123456),
+    Dotacao(Dia(2, 1), Aposentadorias, 30000000), Empenho(Dia(10, 1), Aposentadorias, 25000000),
+    Liquidacao(Dia(31, 3), Aposentadorias, 2083333), Pagamento(Dia(31, 3), Aposentadorias, 2083333),
+    Liquidacao(Dia(30, 6), Aposentadorias, 2083334), Pagamento(Dia(30, 6), Aposentadorias, 2083334),
+    Dotacao(Dia(2, 1), Pensoes, 12000000), Empenho(Dia(10, 4), Pensoes, 9000000),
+    Liquidacao(Dia(30, 4), Pensoes, 750011), Pagamento(Dia(5, 5), Pensoes, 750011),
+    Dotacao(Dia(2, 1), Materiais, 6000000), Empenho(Dia(12, 2), Materiais, 1234567),
+    Liquidacao(Dia(12, 3), Materiais, 1234567), Pagamento(Dia(12, 4), Materiais, 1234567),
+    Empenho(Dia(5, 2), FonteEstadual, 5000000), Empenho(Dia(5, 2), OutraAplicacao, 3333333),
+    Empenho(Dia(5, 2), OutraSubfuncao, 4444444), Empenho(Dia(5, 2), Educacao, 5555555),
+    Empenho(Dia(5, 2), AposentadoriasEstaduais, 1000000),
+});
+
+enum ColunaDespesa { Atualizado, Empenhado, Liquidado, Pago };
+
+// The columns of Quadro 3 an account feeds, by its prefix.
+std::vector<ColunaDespesa> ColunasDaConta(const QString& conta)
+{
+    if (conta.startsWith("5221"))
+        return {Atualizado};
+    if (conta.startsWith("6221304"))
+        return {Empenhado, Liquidado, Pago};
+    if (conta.startsWith("6221303"))
+        return {Empenhado, Liquidado};
+    if (conta.startsWith("62213"))
+        return {Empenhado};
+    return {};
+}
+
+bool NaDespesaPropria(const Classificacao& c)
+{
+    const auto em = [](const char* valor, std::initializer_list<const char*> lista) {
+        return std::any_of(lista.begin(), lista.end(), [valor](const char* v) { return QString(valor) == v; });
+    };
+    return QString(c.funcao) == "10" && em(c.fonte, {"01", "03", "04"}) && em(c.aplicacao, {"300", "310"})
+           && em(c.subfuncao, {"301", "302", "303", "304", "305", "306", "122"});
+}
+
+using SomasColunas = std::array<std::int64_t, 4>;   // hundredths of the unit
+
+// Part C's three selections summed over the Quadro 3 rows: one row per classification, each
+// column rounded in the unit.
+struct SomasParteC {
+    SomasColunas despesa{}, aposentadorias{}, pensoes{};
+};
+
+SomasParteC SomasDespesa(const Lancamentos& despesas, QDate fim, int divisor)
+{
+    std::map<std::tuple<QString, QString, QString, QString>, std::pair<Classificacao, SomasColunas>> linhas;
+    for (const LinhaDespesa& l : despesas) {
+        if (l.data > fim || !NaDespesaPropria(l.c))
+            continue;
+        auto& [c, centavos] = linhas[{l.c.subfuncao, l.c.fonte, l.c.aplicacao, l.c.categoria}];
+        c = l.c;
+        for (ColunaDespesa coluna : ColunasDaConta(l.conta))
+            centavos[coluna] += coluna == Atualizado ? l.debito - l.credito : l.credito - l.debito;
+    }
+    SomasParteC somas;
+    for (const auto& [chave, linha] : linhas) {
+        const auto& [c, centavos] = linha;
+        for (int k = 0; k < 4; ++k) {
+            const std::int64_t valor = NaUnidade(centavos[k], divisor);
+            somas.despesa[k] += valor;
+            if (QString(c.categoria).startsWith("3.1.90.01"))
+                somas.aposentadorias[k] += valor;
+            if (QString(c.categoria).startsWith("3.1.90.03"))
+                somas.pensoes[k] += valor;
+        }
+    }
+    return somas;
+}
+
+// An amount as a percentage of a base, both in hundredths: hundredths of a percent, halves away
+// from zero; null for a zero base.
+QString Percentual(std::int64_t valor, std::int64_t base)
+{
+    if (base == 0)
+        return QStringLiteral("null");
+    const std::int64_t numerador = valor * 10000;
+    const std::int64_t resto = std::abs(numerador % base);
+    EXPECT_NE(2 * resto, std::abs(base)) << "a percentage on a half: " << valor << " / " << base;
+    std::int64_t quociente = numerador / base;
+    if (2 * resto > std::abs(base))
+        quociente += (numerador < 0) != (base < 0) ? -1 : 1;
+    return Valor(quociente);
+}
+
+std::string LinhaC(const char* ordem, const char* subgrupo, const char* titulo, const QString& dotacao,
+                   const QString& dotacaoPer, const SomasColunas& v, std::int64_t baseArrecadada)
+{
+    return Linha({"5", ordem, "APURAÇÃO DA APLICAÇÃO", QString::fromUtf8(subgrupo), QString::fromUtf8(titulo), dotacao,
+                  dotacaoPer, Valor(v[Empenhado]), Percentual(v[Empenhado], baseArrecadada), Valor(v[Liquidado]),
+                  Percentual(v[Liquidado], baseArrecadada), Valor(v[Pago]), Percentual(v[Pago], baseArrecadada)});
+}
+
+SomasColunas Negativo(SomasColunas v)
+{
+    for (std::int64_t& x : v)
+        x = -x;
+    return v;
+}
+
+SomasColunas Mais(SomasColunas a, const SomasColunas& b)
+{
+    for (int k = 0; k < 4; ++k)
+        a[k] += b[k];
+    return a;
+}
+
+std::vector<std::string> ParteCEsperada(const SomasParteC& s, const Centesimos& bases)
+{
+    const SomasColunas liquida = Mais(Mais(s.despesa, Negativo(s.aposentadorias)), Negativo(s.pensoes));
+    return {
+        LinhaC("1", "DESPESAS", "DESP. TOTAL C/ REC. PRÓPRIOS", Valor(s.despesa[Atualizado]),
+               Percentual(s.despesa[Atualizado], bases.previsao), s.despesa, bases.arrecadacao),
+        LinhaC("2", "DEDUÇÕES", "(-) Despesas com Aposentadoras - (3190.01)", "null", "null",
+               Negativo(s.aposentadorias), bases.arrecadacao),
+        LinhaC("2", "DEDUÇÕES", "(-) Despesas com Pensões - (3190.03)", "null", "null", Negativo(s.pensoes),
+               bases.arrecadacao),
+        LinhaC("2", "DESPESA LÍQUIDA", "DESPESA LÍQUIDA DA SAÚDE", "null", "null", liquida, bases.arrecadacao),
+    };
+}
+
+class PeriodoPartesABC : public GeradorQuadro5, public ::testing::WithParamInterface<CasoPeriodo> {};
+
+// A print's three parts in order: part C's percentages are of the bases part B has just left.
+TEST_P(PeriodoPartesABC, SpendingDeductionsAndPercentagesFollowTheJournalUpToThePeriodEnd)
+{
+    const CasoPeriodo& caso = GetParam();
+    LoteInsercao lote = LoteReceitas();
+    for (const LinhaDespesa& l : Despesas)
+        lote.Adiciona(Lancamento(l));
+    CriaBase(lote);
+    Conecta();
+    Periodo(caso.dataFim, caso.divisor);
+    TEnsinoQ5::GeraQuadroA(cdsQ5A);
+    TEnsinoQ5::GeraQuadroB(cdsQ5B);
+    TEnsinoQ5::GeraQuadroC(cdsQ5C);
+
+    const QDate fim = FimDoPeriodo(caso.dataFim);
+    const Centesimos bases = TotalReceitas(TotaisQuadro1(Receitas, fim, caso.divisor));
+    EXPECT_EQ(Linhas(cdsQ5C), ParteCEsperada(SomasDespesa(Despesas, fim, caso.divisor), bases));
+    EXPECT_EQ(Campos(cdsQ5C),
+              QStringList({"QUADRO integer 0", "ORDEM integer 0", "GRUPO text 255", "SUBGRUPO text 255",
+                           "TITULO text 255", "DOTACAO float 0", "DOTACAO_PER float 0", "EMPENHADO float 0",
+                           "EMPENHADO_PER float 0", "LIQUIDADO float 0", "LIQUIDADO_PER float 0", "PAGO float 0",
+                           "PAGO_PER float 0"}));
+    EXPECT_EQ(UClasseEnsinoQuadro3::Exercicio, "2013");
+    EXPECT_EQ(UClasseEnsinoQuadro3::DataIni, "'01.01.2013'");
+    EXPECT_EQ(UClasseEnsinoQuadro3::DataFim, caso.dataFim);
+    EXPECT_EQ(UClasseEnsinoQuadro3::DivisorUnidade, caso.divisor);
+}
+
+// Up to March no pension is committed: its row holds zeros, not negative zeros.
+INSTANTIATE_TEST_SUITE_P(Casos, PeriodoPartesABC,
+                         ::testing::Values(CasoPeriodo{"'31.03.2013'", 1}, CasoPeriodo{"'30.06.2013'", 1000},
+                                           CasoPeriodo{"'31.12.2013'", 1}));
+
+// The statement's own example, over bases set as part B leaves them.
+TEST_F(GeradorQuadro5, PercentagesOfEachBaseAndNullOnesForAZeroBase)
+{
+    const Classificacao outras{"301", "01", "300", "3.3.90.39.00"};
+    const Classificacao aposentadorias{"302", "01", "310", "3.1.90.01.00"};
+    const Classificacao pensoes{"122", "04", "300", "3.1.90.03.00"};
+    const auto estagios = [](Classificacao c, std::int64_t dotacao, std::int64_t empenhado, std::int64_t liquidado,
+                             std::int64_t pago) {
+        return Junta({Dotacao(Dia(2, 1), c, dotacao * 100), Empenho(Dia(3, 1), c, empenhado * 100),
+                      Liquidacao(Dia(4, 1), c, liquidado * 100), Pagamento(Dia(5, 1), c, pago * 100)});
+    };
+    LoteInsercao lote;
+    for (const LinhaDespesa& l : Junta({estagios(outras, 185000, 105000, 87000, 79000),
+                                        estagios(aposentadorias, 10000, 10000, 9000, 8000),
+                                        estagios(pensoes, 5000, 5000, 4000, 3000)}))
+        lote.Adiciona(Lancamento(l));
+    CriaBase(lote);
+    Conecta();
+    Periodo("'31.12.2013'", 1);
+
+    const std::vector<std::vector<QString>> exemplo = {
+        {"200000", "20", "120000", "24", "100000", "20", "90000", "18"},
+        {"null", "null", "-10000", "-2", "-9000", "-1.8", "-8000", "-1.6"},
+        {"null", "null", "-5000", "-1", "-4000", "-0.8", "-3000", "-0.6"},
+        {"null", "null", "105000", "21", "87000", "17.4", "79000", "15.8"},
+    };
+    const struct {
+        double prevista, arrecadada;
+    } bases[] = {{1000000.00, 500000.00}, {0, 500000.00}, {1000000.00, 0}};
+    for (const auto& base : bases) {
+        BasePrevista = base.prevista;
+        BaseArrecadada = base.arrecadada;
+        cdsQ5C.Close();
+        TEnsinoQ5::GeraQuadroC(cdsQ5C);
+
+        // Each run appends its four rows after those of the runs before.
+        ASSERT_EQ(cdsQ5C.RecordCount() % 4, 0);
+        cdsQ5C.Last();
+        for (int i = 0; i < 3; ++i)
+            cdsQ5C.Prior();
+        for (const auto& esperado : exemplo) {
+            QStringList obtido;
+            for (const char* campo : {"DOTACAO", "DOTACAO_PER", "EMPENHADO", "EMPENHADO_PER", "LIQUIDADO",
+                                      "LIQUIDADO_PER", "PAGO", "PAGO_PER"})
+                obtido << Valor(cdsQ5C.FieldByName(campo));
+            QStringList linha;
+            for (const QString& valor : esperado)
+                linha << (valor == "null" ? valor : QString::number(valor.toDouble(), 'g', 17));
+            if (base.prevista == 0)
+                linha[1] = "null";
+            if (base.arrecadada == 0)
+                linha[3] = linha[5] = linha[7] = "null";
+            EXPECT_EQ(obtido.join(" | ").toStdString(), linha.join(" | ").toStdString())
+                << base.prevista << " / " << base.arrecadada;
+            cdsQ5C.Next();
+        }
+    }
+    EXPECT_EQ(cdsQ5C.RecordCount(), 12);
+}
+
+// Which Quadro 3 rows each selection takes: every row commits a different power of two, so each
+// sum tells exactly which rows went into it.
+TEST_F(GeradorQuadro5, EachSelectionTakesItsOwnRowsOfEitherQuadro3Section)
+{
+    const struct {
+        Classificacao c;
+        bool despesa, aposentadoria, pensao;
+    } casos[] = {
+        {{"122", "01", "300", "3.1.90.01.00"}, true, true, false},
+        {{"122", "02", "300", "3.1.90.01.00"}, false, false, false},   // not an own source
+        {{"122", "01", "301", "3.1.90.01.00"}, false, false, false},   // not a health group
+        {{"121", "01", "300", "3.1.90.01.00"}, false, false, false},   // not a health subfunction
+        {{"122", "01", "300", "3.1.90.11.00"}, true, false, false},
+        {{"122", "01", "300", "3.1.90.03.00"}, true, false, true},
+        {{"301", "03", "310", "3.1.90.01.00"}, true, true, false},     // section 1 alike
+        {{"306", "04", "310", "3.1.90.03.01"}, true, false, true},
+        {{"303", "04", "310", "3.1.90.0"}, true, false, false},        // a category cut short
+        {{"304", "09", "310", "3.3.90.39.00"}, false, false, false},
+        {{"302", "01", "110", "3.3.90.39.00"}, false, false, false},   // section 1's other group
+        {{"305", "01", "300", "3.1.91.01.00"}, true, false, false},
+    };
+    LoteInsercao lote;
+    std::int64_t despesa = 0, aposentadorias = 0, pensoes = 0, valor = 100;
+    for (const auto& caso : casos) {
+        lote.Adiciona(Lancamento(Empenho(Dia(3, 1), caso.c, valor).front()));
+        despesa += caso.despesa ? valor : 0;
+        aposentadorias += caso.aposentadoria ? valor : 0;
+        pensoes += caso.pensao ? valor : 0;
+        valor *= 2;
+    }
+    CriaBase(lote);
+    Conecta();
+    Periodo("'31.12.2013'", 1);
+    TEnsinoQ5::GeraQuadroC(cdsQ5C);
+
+    const std::vector<std::int64_t> esperados = {despesa, -aposentadorias, -pensoes,
+                                                 despesa - aposentadorias - pensoes};
+    std::vector<std::int64_t> obtidos;
+    for (cdsQ5C.First(); !cdsQ5C.Eof(); cdsQ5C.Next())
+        obtidos.push_back(std::llround(cdsQ5C.FieldByName("EMPENHADO").AsFloat() * 100));
+    EXPECT_EQ(obtidos, esperados);
+}
+
+TEST_F(GeradorQuadro5, PartCRunsQuadro3InATableOfItsOwnFreedAlsoWhenQuadro3Fails)
+{
+    LoteInsercao lote;
+    for (const LinhaDespesa& l : Despesas)
+        lote.Adiciona(Lancamento(l));
+    CriaBase(lote);
+    Conecta();
+    Periodo("'31.03.2013'", 1);
+    {
+        GravadorConsultas gravador(dm->dspClasee);
+        TEnsinoQ5::GeraQuadroC(cdsQ5C);
+        // The ten queries of one Quadro 3 run, each with one temporary table alive.
+        EXPECT_EQ(gravador.tabelasDuranteConsultas, std::vector<int>(10, 1));
+        EXPECT_EQ(AcessoTesteEnsinoQ5::TabelasTemporarias(), 0);
+    }
+
+    modulo_.reset();
+    Revoga("DESDIS");   // read by the Quadro 3 queries only
+    Conecta();
+    try {
+        TEnsinoQ5::GeraQuadroC(cdsQ5C);
+        ADD_FAILURE() << "no error";
+    } catch (const ErroBancoDados& e) {
+        EXPECT_TRUE(e.Mensagem().contains("no permission for SELECT access to TABLE DESDIS")) << e.what();
+    }
+    EXPECT_EQ(AcessoTesteEnsinoQ5::TabelasTemporarias(), 0);
+    // The rows of the run before stay.
+    EXPECT_EQ(cdsQ5C.RecordCount(), 4);
 }
 
 // ---- Without a database -----------------------------------------------------------------
