@@ -12,3 +12,9 @@ pel_add_test(testes_relatorio_quadro5
   LIBS pel_relatorios pel_report_test_support)
 target_compile_definitions(testes_relatorio_quadro5 PRIVATE
   PASTA_REFERENCIAS="${CMAKE_CURRENT_SOURCE_DIR}/RelatorioQuadro5")
+
+# The window: where it differs from the family, over fixture databases.
+pel_add_test(testes_janela_quadro5
+  SOURCES Quadro5JanelaTest.cpp AmbientePrograma.cpp
+  LIBS pel_janelas pel_fixture Qt6::Test)
+add_dependencies(testes_janela_quadro5 dbxfb)
