@@ -1,2 +1,3 @@
 # Quadro 3
 target_sources(pel_statements PRIVATE UClasseEnsinoQuadro3.cpp)
+target_sources(pel_relatorios PRIVATE RelatorioQuadro3.cpp)
