@@ -3,6 +3,7 @@
 #include "config/UImg.h"
 #include "statements/UQuadro1.h"
 #include "statements/UQuadro2.h"
+#include "statements/UQuadro5.h"
 #include "widgets/TRotuloLink.h"
 
 #include <QApplication>
@@ -46,7 +47,8 @@ const std::vector<LinhaMenu>& Linhas()
         {"01", "QUADRO 1", "RECEITAS DE IMPOSTOS", [] { return Janela("FrmQuadro1", FrmQuadro1); }},
         {"02", "QUADRO 2", "RECEITAS VINCULADAS", [] { return Janela("FrmQuadro2", FrmQuadro2); }},
         {"03", "QUADRO 3", "DESPESAS ORÇAMENTÁRIAS", {}},
-        {"05", "QUADRO 5", "RESUMO DA APLICAÇÃO EM SAÚDE - RECURSOS PRÓPRIOS", {}},
+        {"05", "QUADRO 5", "RESUMO DA APLICAÇÃO EM SAÚDE - RECURSOS PRÓPRIOS",
+         [] { return Janela("FrmQuadro5", FrmQuadro5); }},
     };
     return linhas;
 }
