@@ -5,6 +5,7 @@
 #include "config/Utilitarios.h"
 #include "platform/Caminhos.h"
 #include "platform/Mensagens.h"
+#include "shell/UConsultaContas.h"
 #include "shell/UMenuAnexos.h"
 #include "statements/UParametros.h"
 #include "widgets/ErroPadrao.h"
@@ -201,6 +202,9 @@ void TFrmPrincipalSaude2013::CriaMenu()
         ConfiguraeseParmetros1->addAction(QStringLiteral("     Configuração para o Quadro 2    "));
     connect(ConfiguraoparaoQuadro21, &QAction::triggered, this,
             &TFrmPrincipalSaude2013::ConfiguraoparaoQuadro21Click);
+    ConsultaparaConferencia1 = menuBar()->addAction(QStringLiteral("  Consulta   "));
+    connect(ConsultaparaConferencia1, &QAction::triggered, this,
+            &TFrmPrincipalSaude2013::ConsultaparaConferencia1Click);
 }
 
 void TFrmPrincipalSaude2013::CriaBarraStatus()
@@ -288,4 +292,11 @@ void TFrmPrincipalSaude2013::ConfiguraoparaoQuadro21Click()
     frmParamentros = new TfrmParamentros;
     frmParamentros->exec();
     delete frmParamentros;
+}
+
+void TFrmPrincipalSaude2013::ConsultaparaConferencia1Click()
+{
+    FrmConsultaContas = new TFrmConsultaContas;
+    FrmConsultaContas->exec();
+    delete FrmConsultaContas;
 }

@@ -35,6 +35,8 @@ public:
     void SpeedButton9Click();
     // "Configuração para o Quadro 2": the parameter window, modally.
     void ConfiguraoparaoQuadro21Click();
+    // "  Consulta   ": the account inquiry, modally; each opening starts empty.
+    void ConsultaparaConferencia1Click();
 
     QWidget* PBase;
     QLabel* Image1;
@@ -47,6 +49,7 @@ public:
     QLabel* PaineisStatus[5];
     QMenu* ConfiguraeseParmetros1;
     QAction* ConfiguraoparaoQuadro21;
+    QAction* ConsultaparaConferencia1;
     TCorFoco* QzFocusColor1;
 
 protected:
