@@ -40,8 +40,8 @@ public:
 
 // ---- Arithmetic -------------------------------------------------------------------------
 
-// Amounts are added in extended precision and the result stored as a double, as the
-// statements have always added them.
+// Amounts are added in extended precision and each result is stored as a double, like every
+// amount the statements compute.
 double Soma(double a, double b)
 {
     return static_cast<double>(static_cast<long double>(a) + b);
@@ -290,8 +290,9 @@ void TEnsinoQ5::GeraQuadroC(TClientDataSet& CDS)
     IncluiLinhaC(CDS, 1, "DESPESAS", "DESP. TOTAL C/ REC. PRÓPRIOS", despesa.atualizado,
                  {despesa.empenhado, despesa.liquidado, despesa.pago});
 
-    // Each deduction is the negated total of its rows; the net amount falls by it and is
-    // rounded again after each one.
+    // Each deduction is the negated total of its rows (the same double as subtracting the rows
+    // one by one from zero: rounding is symmetric); the net amount falls by it and is rounded
+    // again after each deduction.
     Execucao liquida{Arredonda(despesa.empenhado, 2), Arredonda(despesa.liquidado, 2), Arredonda(despesa.pago, 2)};
     const struct {
         const char* titulo;
