@@ -14,3 +14,9 @@ pel_add_test(testes_relatorio_quadro3
   LIBS pel_relatorios pel_report_test_support)
 target_compile_definitions(testes_relatorio_quadro3 PRIVATE
   PASTA_REFERENCIAS="${CMAKE_CURRENT_SOURCE_DIR}/RelatorioQuadro3")
+
+# The window: where it differs from the family, over fixture databases.
+pel_add_test(testes_janela_quadro3
+  SOURCES Quadro3JanelaTest.cpp AmbientePrograma.cpp
+  LIBS pel_janelas pel_fixture Qt6::Test)
+add_dependencies(testes_janela_quadro3 dbxfb)

@@ -1,0 +1,289 @@
+// The Quadro 3 window where it differs from the family: its caption, size, title and help
+// topic; both checks and the generator's variables before the wait window; no refresh of the
+// revenue codes; the Quadro 3 generator, its unit's variables and the report's labels; over
+// fiscal-year databases built per test.
+#include "config/BaseDados.h"
+#include "platform/Mensagens.h"
+#include "statements/UAguardeVista.h"
+#include "statements/UClasseEnsinoQuadro3.h"
+#include "statements/UQuadro3.h"
+#include "tests/statements/AmbientePrograma.h"
+#include "tests/statements/JanelaModal.h"
+#include "tests/support/PastaTemporaria.h"
+#include "tools/ExecutorIsql.h"
+#include "tools/LoteInsercao.h"
+#include "widgets/TEditDataNula.h"
+#include "widgets/TGrupoRadio.h"
+#include "widgets/TPainelGradiente.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kMensagemUltimoLancamento = QStringLiteral(
+    "A data final informada para calculo do relatório é maior que a ultima data encontrada nos \r"
+    "lançamentos do Diário AUDESP, esse quadro só poderá ser gerado no período informado após \r"
+    "efetuar os lançamentos de rotina para o mesmo período!");
+
+// Records each message with whether the wait window was up when it was shown.
+class GravadorComAguarde : public ExibidorMensagens {
+public:
+    GravadorComAguarde() : anterior_(ExibidorAtual()) { DefineExibidorMensagens(this); }
+    ~GravadorComAguarde() override { DefineExibidorMensagens(anterior_); }
+    void Mostra(const QString& texto, const QString&, IconeMensagem) override
+    {
+        mensagens.append({texto, frmAguardeVista != nullptr});
+    }
+
+    struct Mensagem {
+        QString texto;
+        bool comAguarde;
+    };
+    QList<Mensagem> mensagens;
+
+private:
+    ExibidorMensagens* anterior_;
+};
+
+// Passes the generator's queries on to the data module's provider, noting for each whether
+// the wait window was up.
+class ConsultasSobAguarde : public DataProvider {
+public:
+    ConsultasSobAguarde() { dm->cdsClasse.SetProvider(this); }
+    ~ConsultasSobAguarde() override { dm->cdsClasse.SetProvider(&dm->dspClasee); }
+    void FetchAll(const QString& commandText, std::vector<FieldDef>& defs,
+                  std::vector<std::vector<Value>>& rows) override
+    {
+        comAguarde.push_back(frmAguardeVista != nullptr);
+        dm->dspClasee.FetchAll(commandText, defs, rows);
+    }
+    std::vector<bool> comAguarde;
+};
+
+void EscolheItem(TGrupoRadio* grupo, int indice)
+{
+    QRadioButton* item = grupo->Item(indice);
+    QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(6, item->height() / 2));
+}
+
+void EscolhePeriodo(QComboBox* lista, int indice)
+{
+    lista->setCurrentIndex(indice);
+    emit lista->activated(indice);
+}
+
+LancamentoDiario Despesa(QDate dia, const char* conta, double debito, double credito)
+{
+    return LancamentoDiario{.DATAE = dia, .BALCO = conta, .FONGRUPO = "01", .VINGRUPO = "310", .VINCODIGO = "000",
+                            .DEBIT = debito, .CREDI = credito, .CDFUNCAO = "10", .CDSUBFUNCAO = "301",
+                            .CDCATEC = "3.3.90.30.00"};
+}
+
+// An initial appropriation and a payment of one typical subfunction, and a commitment of an
+// atypical one; the last posting is of 15 March.
+const std::vector<LancamentoDiario> kDiario = {
+    Despesa(QDate(2013, 1, 2), "522110100", 1500000.00, 0),
+    Despesa(QDate(2013, 3, 15), "622130400", 0, 1234567.89),
+    LancamentoDiario{.DATAE = QDate(2013, 2, 10), .BALCO = "622130100", .FONGRUPO = "01", .VINGRUPO = "310",
+                     .VINCODIGO = "000", .CREDI = 98765.43, .CDFUNCAO = "10", .CDSUBFUNCAO = "122",
+                     .CDCATEC = "3.1.90.01.00"},
+};
+
+// A Quadro 3 window over a database with the body of ClienteTeste and kDiario as its journal.
+class JanelaQuadro3 : public testing::Test {
+protected:
+    void Prepara()
+    {
+        ambiente_.Base().Grava(LoteInsercao()
+                                   .Adiciona(ClienteTeste())
+                                   .Adiciona(Receita{.CODRE = QStringLiteral("1112.02.00.00"),
+                                                     .NOMRE = QStringLiteral("IPTU"), .CODRENUMERO = QString()})
+                                   .Adiciona(Subfuncao{.SUBFUNCAO = "301", .NOME = "Atenção Básica"})
+                                   .Adiciona(kDiario));
+        ambiente_.Conecta();
+        janela_ = std::make_unique<TFrmQuadro3>();
+        janela_->show();
+        Ativa();
+    }
+
+    // The window active again, as it is for the user once a preview has closed.
+    void Ativa()
+    {
+        janela_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
+    }
+
+    void Datas(const QString& inicio, const QString& fim)
+    {
+        janela_->qzDataIni->Edit()->setText(inicio);
+        janela_->qzDataFim->Edit()->setText(fim);
+    }
+
+    // Presses "&Imprimir"; a preview that opens is closed at once.
+    bool Imprime()
+    {
+        AoAbrirModal<QWidget> fechaVisualizacao([](QWidget* visualizacao) { visualizacao->close(); },
+                                                [this](QWidget* janela) { return janela != janela_.get(); });
+        QTest::mouseClick(janela_->BtnImprimir, Qt::LeftButton);
+        return fechaVisualizacao.Executou();
+    }
+
+    AmbientePrograma ambiente_;
+    std::unique_ptr<TFrmQuadro3> janela_;
+};
+
+TEST_F(JanelaQuadro3, LegendaTamanhoTituloEAjuda)
+{
+    Prepara();
+    EXPECT_EQ(janela_->objectName(), QStringLiteral("FrmQuadro3"));
+    EXPECT_EQ(janela_->windowTitle(), QStringLiteral("QUADRO 3"));
+    EXPECT_EQ(janela_->size(), QSize(486, 308));
+    EXPECT_EQ(janela_->PnTitulo->height(), 45);
+    EXPECT_EQ(janela_->PnTitulo->Legenda()->text(),
+              QStringLiteral("Despesas Orçamentárias com Recursos Próprios e Vinculados\n"
+                             "do Exercício e de Exercícios Anteriores"));
+    EXPECT_FALSE(janela_->spHelp->isVisible());
+    EXPECT_TRUE(janela_->Relatorio.ppShape2.visivel);
+
+    // The help button, could it be reached, opens the window's topic: a stand-in viewer on
+    // PATH records what it is given.
+    PastaTemporaria visualizador;
+    const QString registro = visualizador.Caminho() + "argumento.txt";
+    QFile::setPermissions(visualizador.Escreve("xchm", "#!/bin/sh\nprintf '%s' \"$1\" > \"" + registro.toUtf8() + "\"\n"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", visualizador.Caminho().toUtf8() + ":" + path);
+    const QString ajuda = ambiente_.Pasta().Escreve("TAVO_HELP_ENSINO.chm", "ITSF");
+    janela_->spHelpClick();
+    qputenv("PATH", path);
+    EXPECT_TRUE(QTest::qWaitFor([&registro] { return QFile::exists(registro); }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(visualizador.Le("argumento.txt"), (ajuda + "::/IDH_Topic20.htm").toUtf8());
+}
+
+TEST_F(JanelaQuadro3, AoMostrarLeAnoEVersao)
+{
+    VersaoPlanilha = QStringLiteral(" - Planilha Saúde Versão 07.03.2013");
+    UQuadro3::AnoExercicio.clear();
+    UClasseEnsinoQuadro3::Exercicio.clear();
+    Prepara();
+    EXPECT_EQ(UQuadro3::AnoExercicio, QStringLiteral("2013"));
+    EXPECT_EQ(UClasseEnsinoQuadro3::Exercicio, QStringLiteral("2013"));
+    EXPECT_EQ(janela_->Relatorio.ppLabelVersao.legenda,
+              QStringLiteral("Despesas com Saúde  -  (Layout de acordo com Quadro 3 - AUDESP) - "
+                             "Planilha Saúde Versão 07.03.2013"));
+}
+
+// Quadro 3 checks the last posting before the wait window is shown, and a failed check
+// leaves the generator's variables as they were.
+TEST_F(JanelaQuadro3, UltimoLancamentoVerificadoAntesDaJanelaDeEspera)
+{
+    Prepara();
+    const struct {
+        const char* fim;
+        bool passa;
+    } casos[] = {{"31/03/2013", true}, {"30/04/2013", false}};
+    for (const auto& caso : casos) {
+        GravadorComAguarde gravador;
+        UClasseEnsinoQuadro3::DataFim = QStringLiteral("intocada");
+        UClasseEnsinoQuadro3::DivisorUnidade = 7;
+        Ativa();
+        Datas(QStringLiteral("01/01/2013"), QString::fromLatin1(caso.fim));
+        const bool visualizou = Imprime();
+        EXPECT_EQ(frmAguardeVista, nullptr);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        if (caso.passa) {
+            EXPECT_TRUE(gravador.mensagens.isEmpty());
+            EXPECT_TRUE(visualizou);
+            EXPECT_EQ(UClasseEnsinoQuadro3::DataIni, QStringLiteral("'01.01.2013'"));
+            EXPECT_EQ(UClasseEnsinoQuadro3::DataFim, QStringLiteral("'31.03.2013'"));
+            EXPECT_EQ(UClasseEnsinoQuadro3::DivisorUnidade, 1);
+        } else {
+            ASSERT_EQ(gravador.mensagens.size(), 1);
+            EXPECT_EQ(gravador.mensagens[0].texto, kMensagemUltimoLancamento);
+            EXPECT_FALSE(gravador.mensagens[0].comAguarde);
+            EXPECT_FALSE(visualizou);
+            EXPECT_EQ(QApplication::focusWidget(), janela_->qzDataFim->Edit());
+            EXPECT_EQ(UClasseEnsinoQuadro3::DataFim, QStringLiteral("intocada"));
+            EXPECT_EQ(UClasseEnsinoQuadro3::DivisorUnidade, 7);
+        }
+    }
+}
+
+TEST_F(JanelaQuadro3, ImpressaoEmMilReaisGeraAsDuasSecoesSobAJanelaDeEspera)
+{
+    Prepara();
+    TFrmQuadro3& j = *janela_;
+    EscolhePeriodo(j.cbMesRef, 0);
+    EscolheItem(j.grUnid, 1);
+
+    ConsultasSobAguarde consultas;
+    ASSERT_TRUE(Imprime());
+    EXPECT_EQ(consultas.comAguarde, std::vector<bool>(10, true));
+    EXPECT_EQ(UClasseEnsinoQuadro3::DivisorUnidade, 1000);
+    EXPECT_EQ(j.Relatorio.ppUnidade.legenda, QStringLiteral("R$ 1000"));
+    EXPECT_EQ(j.Relatorio.ppPeriodo.legenda, QStringLiteral("Período: 01/01/2013  até  31/03/2013"));
+    ASSERT_EQ(j.cdsQ3.RecordCount(), 2);
+    j.cdsQ3.First();
+    EXPECT_EQ(j.cdsQ3.FieldByName("SUBFUNCAO").AsString(), QStringLiteral("301"));
+    EXPECT_EQ(j.cdsQ3.FieldByName("FUNCAONOME").AsString(), QStringLiteral("Atenção Básica"));
+    EXPECT_EQ(j.cdsQ3.FieldByName("INICIAL").AsFloat(), 1500.00);
+    EXPECT_EQ(j.cdsQ3.FieldByName("PAGO").AsFloat(), 1234.57);
+    j.cdsQ3.Next();
+    EXPECT_EQ(j.cdsQ3.FieldByName("QUADRO").AsInteger(), 2);
+    EXPECT_EQ(j.cdsQ3.FieldByName("EMPENHADO").AsFloat(), 98.77);
+}
+
+TEST_F(JanelaQuadro3, NaoAtualizaOsCodigosNumericosDasReceitas)
+{
+    Prepara();
+    Datas(QStringLiteral("01/01/2013"), QStringLiteral("31/03/2013"));
+    ASSERT_TRUE(Imprime());
+    dm->qrAtualiza.Close();
+    dm->qrAtualiza.SetSQL("SELECT COUNT(*) AS N FROM RECTAB WHERE CODRENUMERO IS NULL");
+    dm->qrAtualiza.Open();
+    EXPECT_EQ(dm->qrAtualiza.FieldByName("N").AsInteger(), 1);
+}
+
+TEST_F(JanelaQuadro3, DuasImpressoesNaMesmaJanela)
+{
+    VersaoPlanilha = QStringLiteral(" - sufixo");
+    Prepara();
+    EscolhePeriodo(janela_->cbMesRef, 0);
+    ASSERT_TRUE(Imprime());
+    EXPECT_EQ(janela_->cdsQ3.RecordCount(), 2);
+    Ativa();
+    ASSERT_TRUE(Imprime());
+    EXPECT_EQ(janela_->cdsQ3.RecordCount(), 2);
+    EXPECT_EQ(janela_->Relatorio.ppLabelVersao.legenda.count(QStringLiteral(" - sufixo")), 1);
+}
+
+TEST_F(JanelaQuadro3, ErroDoBancoMostraAMensagemDoBancoESemVisualizacao)
+{
+    // The generator's queries are refused: the role may no longer read TABCATEC.
+    ExecutaIsql("CONNECT " + LiteralSql(ambiente_.Base().Caminho()) +
+                " USER 'SYSDBA';\nREVOKE SELECT ON TABCATEC FROM ROLE RoleName;\nCOMMIT;\n");
+    Prepara();
+    janela_->Relatorio.ppPeriodo.legenda = QStringLiteral("anterior");
+    GravadorComAguarde gravador;
+    Datas(QStringLiteral("01/01/2013"), QStringLiteral("31/03/2013"));
+    EXPECT_FALSE(Imprime());
+    ASSERT_EQ(gravador.mensagens.size(), 1);
+    EXPECT_TRUE(gravador.mensagens[0].texto.contains(QStringLiteral("no permission for SELECT access to TABLE TABCATEC")))
+        << gravador.mensagens[0].texto.toStdString();
+    EXPECT_FALSE(gravador.mensagens[0].comAguarde);
+    EXPECT_EQ(frmAguardeVista, nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(janela_->Relatorio.ppPeriodo.legenda, QStringLiteral("anterior"));
+}
+
+} // namespace
