@@ -3,6 +3,7 @@
 #include "config/UImg.h"
 #include "statements/UQuadro1.h"
 #include "statements/UQuadro2.h"
+#include "statements/UQuadro3.h"
 #include "statements/UQuadro5.h"
 #include "widgets/TRotuloLink.h"
 
@@ -46,7 +47,7 @@ const std::vector<LinhaMenu>& Linhas()
     static const std::vector<LinhaMenu> linhas{
         {"01", "QUADRO 1", "RECEITAS DE IMPOSTOS", [] { return Janela("FrmQuadro1", FrmQuadro1); }},
         {"02", "QUADRO 2", "RECEITAS VINCULADAS", [] { return Janela("FrmQuadro2", FrmQuadro2); }},
-        {"03", "QUADRO 3", "DESPESAS ORÇAMENTÁRIAS", {}},
+        {"03", "QUADRO 3", "DESPESAS ORÇAMENTÁRIAS", [] { return Janela("FrmQuadro3", FrmQuadro3); }},
         {"05", "QUADRO 5", "RESUMO DA APLICAÇÃO EM SAÚDE - RECURSOS PRÓPRIOS",
          [] { return Janela("FrmQuadro5", FrmQuadro5); }},
     };
