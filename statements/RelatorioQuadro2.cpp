@@ -124,6 +124,8 @@ RelatorioQuadro2::RelatorioQuadro2(TClientDataSet& cdsQ2, TClientDataSet& cdsCli
     relatorio.corpo.pipeline = &ppDados;
 
     ppGroup1.novaPagina = true;
+    // A statement longer than a page keeps its column heads atop every page, as Quadro 1 does.
+    ppGroup1.reimprimeCabecalho = true;
     ppGroupHeaderBand1.nome = QStringLiteral("ppGroupHeaderBand1");
     ppGroupHeaderBand1.altura = 14.6;
     CabecasColunas(ppGroupHeaderBand1);
