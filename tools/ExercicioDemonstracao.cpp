@@ -119,7 +119,7 @@ const MovimentoDespesa despesas[] = {
     {117, 1017, nullptr, nullptr, nullptr, "91", "310", "000", 50000.00, 0, 0, 4000.00},       // source 9x: not Q3 2
     {119, 1019, nullptr, nullptr, nullptr, "01", "110", "000", 30000.00, 0, 0, 2500.00},       // group 1xx: not Q3 2
     {112, 1012, nullptr, nullptr, nullptr, "01", "220", "000", 700000.00, 0, 0, 58000.00},     // education: no section
-    {113, 1013, nullptr, nullptr, nullptr, "01", "300", "000", 60000.00, 0, 0, 5000.00},       // subfunction 331: no section
+    {113, 1013, nullptr, nullptr, nullptr, "01", "300", "000", 60000.00, 0, 0, 5000.00},       // Q3 2, subfunction 331
 };
 
 const Dotacao fichas[] = {
