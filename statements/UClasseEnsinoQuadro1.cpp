@@ -4,6 +4,7 @@
 #include "config/Utilitarios.h"
 #include "dataset/ClientDataSet.h"
 #include "platform/Erro.h"
+#include "statements/MesclaSecao.h"
 
 #include <QSet>
 #include <vector>
@@ -26,6 +27,7 @@ void AtualizaCodigosNumericosReceita()
 }
 
 using namespace UClasseEnsinoQuadro1;
+using namespace MesclaSecao;
 
 namespace {
 
@@ -105,21 +107,10 @@ QString TextoWhere(const char* contas, const PecasWhere& pecas)
            + QLatin1String(pecas.fechamento);
 }
 
-// Runs a query on the data module's work dataset; every row is in memory afterwards.
-TClientDataSet& AbreConsulta(const QString& sql)
-{
-    TClientDataSet& consulta = dm->cdsClasse;
-    consulta.Close();
-    consulta.SetCommandText(sql);
-    consulta.Open();
-    return consulta;
-}
-
 // An amount of the journal in the statement's unit, rounded to cents.
 double ValorNaUnidade(double valor)
 {
-    const double dividido = static_cast<double>(static_cast<long double>(valor) / DivisorUnidade);
-    return Arredonda(dividido, 2);
+    return MesclaSecao::ValorNaUnidade(valor, DivisorUnidade);
 }
 
 // The three money columns of a row, in this order.
@@ -154,11 +145,8 @@ void MesclaConsulta(TClientDataSet& CDS, std::int32_t Quadro, std::int32_t Seq,
     for (consulta.First(); !consulta.Eof(); consulta.Next()) {
         const double valor = ValorNaUnidade(consulta.FieldByName(alias).AsFloat());
         const Value codigo(consulta.FieldByName("CODRE").AsString());
-        if (CDS.Locate("QUADRO;RECEITA", {Value(Quadro), codigo})) {
-            CDS.Edit();
-            CDS.FieldByName(ColunasValor[coluna]).SetAsFloat(valor);
-            CDS.Post();
-        } else {
+        if (!GravaNaLinhaDaChave(CDS, "QUADRO;RECEITA", {Value(Quadro), codigo},
+                                 ColunasValor[coluna], valor)) {
             Valores valores;
             valores.coluna[coluna] = valor;
             IncluiDetalhe(CDS, Quadro, Seq, Titulo, consulta, valores);
@@ -271,9 +259,7 @@ void DesligaFiltro(TClientDataSet& CDS)
 
 void TEnsinoQ1::GeraQuadro(TClientDataSet& CDS)
 {
-    if (DivisorUnidade == 0)
-        throw Erro(QStringLiteral("A unidade dos valores (R$1 ou R$1000) não foi informada: o "
-                                  "Quadro 1 não pode ser gerado."));
+    VerificaDivisorUnidade(DivisorUnidade, 1);
 
     CDS.Close();
     if (CDS.FieldDefCount() == 0) {

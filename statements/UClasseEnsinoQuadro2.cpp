@@ -1,9 +1,7 @@
 #include "statements/UClasseEnsinoQuadro2.h"
 
-#include "config/BaseDados.h"
-#include "config/Utilitarios.h"
 #include "dataset/ClientDataSet.h"
-#include "platform/Erro.h"
+#include "statements/MesclaSecao.h"
 
 namespace UClasseEnsinoQuadro2 {
 QString Exercicio;
@@ -13,6 +11,7 @@ std::int32_t DivisorUnidade = 0;
 }
 
 using namespace UClasseEnsinoQuadro2;
+using namespace MesclaSecao;
 
 namespace {
 
@@ -116,22 +115,6 @@ const char* const ColunasTexto[] = {"FONGRUPO", "FONGRUPODESC", "VINGRUPO", "VIN
 // The section belongs to the key: a row of one section never receives another's amounts.
 const QString ChaveMescla = QStringLiteral("QUADRO;SEQ;FONGRUPO;VINGRUPO;VINCODIGO;CODRE");
 
-// An amount of the journal in the statement's unit, rounded to cents.
-double ValorNaUnidade(double valor)
-{
-    const double dividido = static_cast<double>(static_cast<long double>(valor) / DivisorUnidade);
-    return Arredonda(dividido, 2);
-}
-
-TClientDataSet& AbreConsulta(const QString& sql)
-{
-    TClientDataSet& consulta = dm->cdsClasse;
-    consulta.Close();
-    consulta.SetCommandText(sql);
-    consulta.Open();
-    return consulta;
-}
-
 void DefineCampos(TClientDataSet& CDS)
 {
     CDS.AddFieldDef("QUADRO", FieldType::Integer);
@@ -160,18 +143,15 @@ void MesclaPassagem(TClientDataSet& CDS, std::int32_t Quadro, std::int32_t Seq,
     const Passagem& passagem = Passagens[coluna];
     TClientDataSet& consulta = AbreConsulta(Consulta(passagem, where));
     for (consulta.First(); !consulta.Eof(); consulta.Next()) {
-        const double valor = ValorNaUnidade(consulta.FieldByName(passagem.alias).AsFloat());
+        const double valor =
+            ValorNaUnidade(consulta.FieldByName(passagem.alias).AsFloat(), DivisorUnidade);
         const std::vector<Value> chave = {
             Value(Quadro), Value(Seq), Value(consulta.FieldByName("FONGRUPO").AsString()),
             Value(consulta.FieldByName("VINGRUPO").AsString()),
             Value(consulta.FieldByName("VINCODIGO").AsString()),
             Value(consulta.FieldByName("CODRE").AsString())};
-        if (CDS.Locate(ChaveMescla, chave)) {
-            CDS.Edit();
-            CDS.FieldByName(passagem.campo).SetAsFloat(valor);
-            CDS.Post();
+        if (GravaNaLinhaDaChave(CDS, ChaveMescla, chave, passagem.campo, valor))
             continue;
-        }
         CDS.Append();
         CDS.FieldByName("QUADRO").SetAsInteger(Quadro);
         CDS.FieldByName("SEQ").SetAsInteger(Seq);
@@ -190,9 +170,7 @@ void MesclaPassagem(TClientDataSet& CDS, std::int32_t Quadro, std::int32_t Seq,
 
 void TEnsinoQ2::GeraQuadro(TClientDataSet& CDS, const QString& /*tipo*/)
 {
-    if (DivisorUnidade == 0)
-        throw Erro(QStringLiteral("A unidade dos valores (R$1 ou R$1000) não foi informada: o "
-                                  "Quadro 2 não pode ser gerado."));
+    VerificaDivisorUnidade(DivisorUnidade, 2);
 
     CDS.Close();
     if (CDS.FieldDefCount() == 0)

@@ -1,9 +1,7 @@
 #include "statements/UClasseEnsinoQuadro3.h"
 
-#include "config/BaseDados.h"
-#include "config/Utilitarios.h"
 #include "dataset/ClientDataSet.h"
-#include "platform/Erro.h"
+#include "statements/MesclaSecao.h"
 
 #include <array>
 #include <map>
@@ -17,6 +15,7 @@ std::int32_t DivisorUnidade = 0;
 }
 
 using namespace UClasseEnsinoQuadro3;
+using namespace MesclaSecao;
 
 namespace {
 
@@ -119,16 +118,6 @@ QString WhereSecao2(Coluna coluna)
            + QLatin1String(AplicacaoSecao2);
 }
 
-// Runs a query on the data module's work dataset; every row is in memory afterwards.
-TClientDataSet& AbreConsulta(const QString& sql)
-{
-    TClientDataSet& consulta = dm->cdsClasse;
-    consulta.Close();
-    consulta.SetCommandText(sql);
-    consulta.Open();
-    return consulta;
-}
-
 // ---- One query's rows, one per merge key ------------------------------------------------
 
 // The merge key's texts after QUADRO, and the names the rows carry beside them.
@@ -183,12 +172,6 @@ std::vector<LinhaChave> LinhasPorChave(TClientDataSet& consulta, const char* cam
     return linhas;
 }
 
-// An amount of the journal in the statement's unit, rounded to cents.
-double ValorNaUnidade(long double valor)
-{
-    return Arredonda(static_cast<double>(valor / DivisorUnidade), 2);
-}
-
 void IncluiLinha(TClientDataSet& CDS, std::int32_t Quadro, std::int32_t Seq, const QString& Titulo,
                  const LinhaChave& linha, Coluna coluna, double valor)
 {
@@ -238,9 +221,7 @@ void DefineCampos(TClientDataSet& CDS)
 
 void TEnsinoQ3::GeraQuadro(TClientDataSet& CDS)
 {
-    if (DivisorUnidade == 0)
-        throw Erro(QStringLiteral("A unidade dos valores (R$1 ou R$1000) não foi informada: o "
-                                  "Quadro 3 não pode ser gerado."));
+    VerificaDivisorUnidade(DivisorUnidade, 3);
 
     CDS.Close();
     if (CDS.FieldDefCount() == 0) {
@@ -280,14 +261,13 @@ void TEnsinoQ3::GeraSecao(std::int32_t Quadro, std::int32_t Seq, const QString& 
         // The first column's keys are all new to the section; a later column's amount goes
         // into its key's row, or into a new row with zeros in the other columns.
         for (const LinhaChave& linha : LinhasPorChave(consulta, campo)) {
-            const double valor = ValorNaUnidade(linha.soma);
-            if (coluna != Inicial && CDS.Locate(ChaveMescla, ValoresChave(Quadro, linha.chave))) {
-                CDS.Edit();
-                CDS.FieldByName(campo).SetAsFloat(valor);
-                CDS.Post();
-            } else {
+            const double valor = ValorNaUnidade(linha.soma, DivisorUnidade);
+            const bool gravou = coluna != Inicial
+                                && GravaNaLinhaDaChave(CDS, ChaveMescla,
+                                                       ValoresChave(Quadro, linha.chave), campo,
+                                                       valor);
+            if (!gravou)
                 IncluiLinha(CDS, Quadro, Seq, Titulo, linha, coluna, valor);
-            }
         }
     }
 }
