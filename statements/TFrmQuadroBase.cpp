@@ -3,6 +3,7 @@
 #include "config/BaseDados.h"
 #include "config/UImg.h"
 #include "config/Utilitarios.h"
+#include "dataset/ClientDataSet.h"
 #include "platform/Erro.h"
 #include "platform/Mensagens.h"
 #include "statements/MolduraRelatorio.h"
@@ -117,13 +118,14 @@ QString LiteralData(const QDate& data)
 } // namespace
 
 TFrmQuadroBase::TFrmQuadroBase(const AparenciaQuadro& aparencia, QString& anoExercicio,
-                               QWidget* parent)
+                               const VariaveisGerador& gerador, QWidget* parent)
     : QDialog(parent, aparencia.bordaRedimensionavel
                           ? Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                                 Qt::WindowCloseButtonHint
                           : Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                 Qt::MSWindowsFixedSizeDialogHint),
-      anoExercicio_(anoExercicio)
+      anoExercicio_(anoExercicio),
+      gerador_(gerador)
 {
     setWindowTitle(aparencia.legenda);
     if (aparencia.bordaRedimensionavel)
@@ -239,7 +241,7 @@ void TFrmQuadroBase::FormShow()
         dm->cdsCliente.Close();
         dm->cdsCliente.Open();
         anoExercicio_ = dm->cdsCliente.FieldByName(QStringLiteral("MEXER")).AsString();
-        GravaExercicio(anoExercicio_);
+        gerador_.Exercicio = anoExercicio_;
         OpcaoQuadro2 = OpcaoQuadro2Configurada();
         Moldura().ppLabelVersao.legenda += VersaoPlanilha;
     });
@@ -303,8 +305,16 @@ bool TFrmQuadroBase::VerificaUltimoLancamento()
 
 void TFrmQuadroBase::GravaPeriodoUnidade()
 {
-    GravaPeriodoUnidade(LiteralData(qzDataIni->Data()), LiteralData(qzDataFim->Data()),
-                        grUnid->ItemIndex() == 0 ? 1 : 1000);
+    gerador_.DataIni = LiteralData(qzDataIni->Data());
+    gerador_.DataFim = LiteralData(qzDataFim->Data());
+    gerador_.DivisorUnidade = grUnid->ItemIndex() == 0 ? 1 : 1000;
+}
+
+void TFrmQuadroBase::EsvaziaTabelas()
+{
+    for (TClientDataSet* tabela : TabelasLinhas())
+        if (tabela->Active())
+            tabela->EmptyDataSet();
 }
 
 QList<PassoImpressao> TFrmQuadroBase::OrdemPassos() const
@@ -314,6 +324,14 @@ QList<PassoImpressao> TFrmQuadroBase::OrdemPassos() const
             P::PreparaGeracao,     P::GravaPeriodoUnidade, P::EsvaziaTabelas,
             P::Gera,               P::LiberaAguarde,  P::LegendaPeriodo,
             P::Imprime};
+}
+
+QList<PassoImpressao> TFrmQuadroBase::OrdemVerificaAntesDoAguarde()
+{
+    using P = PassoImpressao;
+    return {P::VerificaDatas,  P::VerificaUltimoLancamento, P::GravaPeriodoUnidade,
+            P::MostraAguarde,  P::EsvaziaTabelas,           P::Gera,
+            P::LiberaAguarde,  P::LegendaPeriodo,           P::Imprime};
 }
 
 void TFrmQuadroBase::BtnImprimirClick()

@@ -15,6 +15,7 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 class MolduraRelatorio;
+class TClientDataSet;
 class TEditDataNula;
 class TGrupoRadio;
 class TPainelGradiente;
@@ -45,6 +46,15 @@ struct AparenciaQuadro {
     bool bordaRedimensionavel = false;   // with system menu, minimise and maximise buttons
 };
 
+// [V5] The generator unit's variables: the fiscal year, written when the window is shown, and
+// the period and divisor, written at step 5.
+struct VariaveisGerador {
+    QString& Exercicio;
+    QString& DataIni;                 // quoted SQL date literal: '01.01.2013'
+    QString& DataFim;
+    std::int32_t& DivisorUnidade;     // 1 or 1000
+};
+
 class TFrmQuadroBase : public QDialog {
     Q_OBJECT
 public:
@@ -72,21 +82,21 @@ public:
     void btncancelClick();
 
 protected:
-    // `anoExercicio` is the member unit's AnoExercicio, which outlives the window.
+    // `anoExercicio` is the member unit's AnoExercicio and `gerador` its generator unit's
+    // variables; both outlive the window.
     TFrmQuadroBase(const AparenciaQuadro& aparencia, QString& anoExercicio,
-                   QWidget* parent = nullptr);
+                   const VariaveisGerador& gerador, QWidget* parent = nullptr);
 
     // [V3] The order in which the print runs its steps; a step left out does not run.
     virtual QList<PassoImpressao> OrdemPassos() const;
+    // An order for [V3]: both checks and the generator's variables before the wait window.
+    static QList<PassoImpressao> OrdemVerificaAntesDoAguarde();
     // [V4] What runs at step 4.
     virtual void PreparaGeracao() {}
-    // [V5] The generator unit: its year, its period and divisor, and the generator.
-    virtual void GravaExercicio(const QString& ano) = 0;
-    virtual void GravaPeriodoUnidade(const QString& dataIni, const QString& dataFim,
-                                     std::int32_t divisorUnidade) = 0;
+    // [V5] The generator, run over the variables given to the constructor.
     virtual void Gera() = 0;
-    // [V2] Empties the row tables that are open.
-    virtual void EsvaziaTabelas() = 0;
+    // [V2] The row tables, emptied at step 6 when they are open.
+    virtual QList<TClientDataSet*> TabelasLinhas() = 0;
     // [V6] The help topic.
     virtual QString TopicoAjuda() const = 0;
     // [V7] The report: its frame's labels, before-print event and preview.
@@ -102,6 +112,8 @@ private:
     bool VerificaDatas();
     bool VerificaUltimoLancamento();
     void GravaPeriodoUnidade();
+    void EsvaziaTabelas();
 
     QString& anoExercicio_;
+    VariaveisGerador gerador_;
 };

@@ -20,7 +20,10 @@ AparenciaQuadro AparenciaQuadro1()
 } // namespace
 
 TFrmQuadro1::TFrmQuadro1(QWidget* parent)
-    : TFrmQuadroBase(AparenciaQuadro1(), UQuadro1::AnoExercicio, parent),
+    : TFrmQuadroBase(AparenciaQuadro1(), UQuadro1::AnoExercicio,
+                     {UClasseEnsinoQuadro1::Exercicio, UClasseEnsinoQuadro1::DataIni,
+                      UClasseEnsinoQuadro1::DataFim, UClasseEnsinoQuadro1::DivisorUnidade},
+                     parent),
       Relatorio(cdsQ1, dm->cdsCliente, dm->cdsLogo)
 {
     setObjectName(QStringLiteral("FrmQuadro1"));
@@ -35,22 +38,8 @@ TFrmQuadro1::~TFrmQuadro1()
 
 void TFrmQuadro1::PreparaGeracao() { UClasseEnsinoQuadro1::AtualizaCodigosNumericosReceita(); }
 
-void TFrmQuadro1::GravaExercicio(const QString& ano) { UClasseEnsinoQuadro1::Exercicio = ano; }
-
-void TFrmQuadro1::GravaPeriodoUnidade(const QString& dataIni, const QString& dataFim,
-                                      std::int32_t divisorUnidade)
-{
-    UClasseEnsinoQuadro1::DataIni = dataIni;
-    UClasseEnsinoQuadro1::DataFim = dataFim;
-    UClasseEnsinoQuadro1::DivisorUnidade = divisorUnidade;
-}
-
 void TFrmQuadro1::Gera() { TEnsinoQ1::GeraQuadro(cdsQ1); }
 
-void TFrmQuadro1::EsvaziaTabelas()
-{
-    if (cdsQ1.Active())
-        cdsQ1.EmptyDataSet();
-}
+QList<TClientDataSet*> TFrmQuadro1::TabelasLinhas() { return {&cdsQ1}; }
 
 QString TFrmQuadro1::TopicoAjuda() const { return QStringLiteral("::/IDH_Topic2130.htm"); }

@@ -24,11 +24,8 @@ public:
 
 protected:
     void PreparaGeracao() override;
-    void GravaExercicio(const QString& ano) override;
-    void GravaPeriodoUnidade(const QString& dataIni, const QString& dataFim,
-                             std::int32_t divisorUnidade) override;
     void Gera() override;
-    void EsvaziaTabelas() override;
+    QList<TClientDataSet*> TabelasLinhas() override;
     QString TopicoAjuda() const override;
     MolduraRelatorio& Moldura() override { return Relatorio; }
 };

@@ -19,7 +19,10 @@ AparenciaQuadro AparenciaQuadro2()
 } // namespace
 
 TFrmQuadro2::TFrmQuadro2(QWidget* parent)
-    : TFrmQuadroBase(AparenciaQuadro2(), UQuadro2::AnoExercicio, parent),
+    : TFrmQuadroBase(AparenciaQuadro2(), UQuadro2::AnoExercicio,
+                     {UClasseEnsinoQuadro2::Exercicio, UClasseEnsinoQuadro2::DataIni,
+                      UClasseEnsinoQuadro2::DataFim, UClasseEnsinoQuadro2::DivisorUnidade},
+                     parent),
       Relatorio(cdsQ2, dm->cdsCliente, dm->cdsLogo)
 {
     setObjectName(QStringLiteral("FrmQuadro2"));
@@ -32,31 +35,8 @@ TFrmQuadro2::~TFrmQuadro2()
         FrmQuadro2 = nullptr;
 }
 
-// Both checks and the generator's variables come before the wait window.
-QList<PassoImpressao> TFrmQuadro2::OrdemPassos() const
-{
-    using P = PassoImpressao;
-    return {P::VerificaDatas,  P::VerificaUltimoLancamento, P::GravaPeriodoUnidade,
-            P::MostraAguarde,  P::EsvaziaTabelas,           P::Gera,
-            P::LiberaAguarde,  P::LegendaPeriodo,           P::Imprime};
-}
-
-void TFrmQuadro2::GravaExercicio(const QString& ano) { UClasseEnsinoQuadro2::Exercicio = ano; }
-
-void TFrmQuadro2::GravaPeriodoUnidade(const QString& dataIni, const QString& dataFim,
-                                      std::int32_t divisorUnidade)
-{
-    UClasseEnsinoQuadro2::DataIni = dataIni;
-    UClasseEnsinoQuadro2::DataFim = dataFim;
-    UClasseEnsinoQuadro2::DivisorUnidade = divisorUnidade;
-}
-
 void TFrmQuadro2::Gera() { TEnsinoQ2::GeraQuadro(cdsQ2, OpcaoQuadro2); }
 
-void TFrmQuadro2::EsvaziaTabelas()
-{
-    if (cdsQ2.Active())
-        cdsQ2.EmptyDataSet();
-}
+QList<TClientDataSet*> TFrmQuadro2::TabelasLinhas() { return {&cdsQ2}; }
 
 QString TFrmQuadro2::TopicoAjuda() const { return QStringLiteral("::/IDH_Topic10.htm"); }

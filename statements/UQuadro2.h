@@ -23,12 +23,9 @@ public:
     RelatorioQuadro2 Relatorio;    // over cdsQ2
 
 protected:
-    QList<PassoImpressao> OrdemPassos() const override;
-    void GravaExercicio(const QString& ano) override;
-    void GravaPeriodoUnidade(const QString& dataIni, const QString& dataFim,
-                             std::int32_t divisorUnidade) override;
+    QList<PassoImpressao> OrdemPassos() const override { return OrdemVerificaAntesDoAguarde(); }
     void Gera() override;
-    void EsvaziaTabelas() override;
+    QList<TClientDataSet*> TabelasLinhas() override;
     QString TopicoAjuda() const override;
     MolduraRelatorio& Moldura() override { return Relatorio; }
 };

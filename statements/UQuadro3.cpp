@@ -20,7 +20,10 @@ AparenciaQuadro AparenciaQuadro3()
 } // namespace
 
 TFrmQuadro3::TFrmQuadro3(QWidget* parent)
-    : TFrmQuadroBase(AparenciaQuadro3(), UQuadro3::AnoExercicio, parent),
+    : TFrmQuadroBase(AparenciaQuadro3(), UQuadro3::AnoExercicio,
+                     {UClasseEnsinoQuadro3::Exercicio, UClasseEnsinoQuadro3::DataIni,
+                      UClasseEnsinoQuadro3::DataFim, UClasseEnsinoQuadro3::DivisorUnidade},
+                     parent),
       Relatorio(cdsQ3, dm->cdsCliente, dm->cdsLogo)
 {
     setObjectName(QStringLiteral("FrmQuadro3"));
@@ -33,31 +36,8 @@ TFrmQuadro3::~TFrmQuadro3()
         FrmQuadro3 = nullptr;
 }
 
-// Both checks and the generator's variables come before the wait window.
-QList<PassoImpressao> TFrmQuadro3::OrdemPassos() const
-{
-    using P = PassoImpressao;
-    return {P::VerificaDatas,  P::VerificaUltimoLancamento, P::GravaPeriodoUnidade,
-            P::MostraAguarde,  P::EsvaziaTabelas,           P::Gera,
-            P::LiberaAguarde,  P::LegendaPeriodo,           P::Imprime};
-}
-
-void TFrmQuadro3::GravaExercicio(const QString& ano) { UClasseEnsinoQuadro3::Exercicio = ano; }
-
-void TFrmQuadro3::GravaPeriodoUnidade(const QString& dataIni, const QString& dataFim,
-                                      std::int32_t divisorUnidade)
-{
-    UClasseEnsinoQuadro3::DataIni = dataIni;
-    UClasseEnsinoQuadro3::DataFim = dataFim;
-    UClasseEnsinoQuadro3::DivisorUnidade = divisorUnidade;
-}
-
 void TFrmQuadro3::Gera() { TEnsinoQ3::GeraQuadro(cdsQ3); }
 
-void TFrmQuadro3::EsvaziaTabelas()
-{
-    if (cdsQ3.Active())
-        cdsQ3.EmptyDataSet();
-}
+QList<TClientDataSet*> TFrmQuadro3::TabelasLinhas() { return {&cdsQ3}; }
 
 QString TFrmQuadro3::TopicoAjuda() const { return QStringLiteral("::/IDH_Topic20.htm"); }

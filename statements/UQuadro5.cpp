@@ -20,7 +20,10 @@ AparenciaQuadro AparenciaQuadro5()
 } // namespace
 
 TFrmQuadro5::TFrmQuadro5(QWidget* parent)
-    : TFrmQuadroBase(AparenciaQuadro5(), UQuadro5::AnoExercicio, parent),
+    : TFrmQuadroBase(AparenciaQuadro5(), UQuadro5::AnoExercicio,
+                     {UClasseEnsinoQuadro5::Exercicio, UClasseEnsinoQuadro5::DataIni,
+                      UClasseEnsinoQuadro5::DataFim, UClasseEnsinoQuadro5::DivisorUnidade},
+                     parent),
       Relatorio(cdsQ5A, cdsQ5B, cdsQ5C, dm->cdsCliente, dm->cdsLogo)
 {
     setObjectName(QStringLiteral("FrmQuadro5"));
@@ -48,16 +51,6 @@ QList<PassoImpressao> TFrmQuadro5::OrdemPassos() const
 // year's connection.
 void TFrmQuadro5::PreparaGeracao() { dm->sqlClasse.SetSQLConnection(&dm->Conexao); }
 
-void TFrmQuadro5::GravaExercicio(const QString& ano) { UClasseEnsinoQuadro5::Exercicio = ano; }
-
-void TFrmQuadro5::GravaPeriodoUnidade(const QString& dataIni, const QString& dataFim,
-                                      std::int32_t divisorUnidade)
-{
-    UClasseEnsinoQuadro5::DataIni = dataIni;
-    UClasseEnsinoQuadro5::DataFim = dataFim;
-    UClasseEnsinoQuadro5::DivisorUnidade = divisorUnidade;
-}
-
 // Part C reads the revenue bases that part B has just left.
 void TFrmQuadro5::Gera()
 {
@@ -66,11 +59,6 @@ void TFrmQuadro5::Gera()
     TEnsinoQ5::GeraQuadroC(cdsQ5C);
 }
 
-void TFrmQuadro5::EsvaziaTabelas()
-{
-    for (TClientDataSet* tabela : {&cdsQ5A, &cdsQ5B, &cdsQ5C})
-        if (tabela->Active())
-            tabela->EmptyDataSet();
-}
+QList<TClientDataSet*> TFrmQuadro5::TabelasLinhas() { return {&cdsQ5A, &cdsQ5B, &cdsQ5C}; }
 
 QString TFrmQuadro5::TopicoAjuda() const { return QStringLiteral("::/IDH_Topic40.htm"); }
