@@ -2,6 +2,7 @@
 
 #include "config/BaseDados.h"
 #include "config/UImg.h"
+#include "tools/ExecutorIsql.h"
 #include "tools/IniLocal.h"
 
 #include <QCoreApplication>
@@ -19,11 +20,7 @@ AmbientePrograma::AmbientePrograma(int ano)
     EscreveIniLocal(pasta_.Caminho(), raiz, ano);
 }
 
-AmbientePrograma::~AmbientePrograma()
-{
-    if (DMImg == imagens_.get())
-        DMImg = nullptr;
-}
+AmbientePrograma::~AmbientePrograma() { Desconecta(); }
 
 void AmbientePrograma::Conecta()
 {
@@ -32,6 +29,20 @@ void AmbientePrograma::Conecta()
         throw std::runtime_error("the data module did not connect");
     imagens_ = std::make_unique<TDMImg>();
     DMImg = imagens_.get();
+}
+
+void AmbientePrograma::Desconecta()
+{
+    if (DMImg == imagens_.get())
+        DMImg = nullptr;
+    imagens_.reset();
+    modulo_.reset();
+}
+
+void AmbientePrograma::Revoga(const QString& privilegio, const QString& tabela) const
+{
+    ExecutaIsql("CONNECT " + LiteralSql(base_->Caminho()) + " USER 'SYSDBA';\nREVOKE " + privilegio + " ON " +
+                tabela + " FROM ROLE RoleName;\nCOMMIT;\n");
 }
 
 Cliente ClienteTeste(int ano)

@@ -27,6 +27,12 @@ public:
     // Creates the data module (connecting the database) and the image module. Call it after
     // the database is filled: the embedded engine lets one process at a time open the file.
     void Conecta();
+    // Closes the data module (and the image module), so that another process may open the file.
+    void Desconecta();
+
+    // The application role loses `privilegio` ("SELECT", "UPDATE"...) on `tabela`. Call it while
+    // the data module is not connected.
+    void Revoga(const QString& privilegio, const QString& tabela) const;
 
 private:
     PastaTemporaria pasta_;

@@ -6,6 +6,7 @@
 #include "config/BaseDados.h"
 #include "dataset/ClientDataSet.h"
 #include "platform/Erro.h"
+#include "tests/statements/GravadorConsultas.h"
 #include "tests/support/GravadorMensagens.h"
 #include "tests/support/PastaTemporaria.h"
 #include "tools/BaseExercicio.h"
@@ -410,28 +411,10 @@ TEST_F(GeradorQuadro1, TheRevenueCodeRefreshRunsItsOwnUpdate)
     EXPECT_EQ(dm->qrAtualiza.FieldByName("N").AsInteger(), 3);
 }
 
-// Passes every command text on to the data module's provider and keeps a copy.
-class GravadorConsultas : public DataProvider {
-public:
-    explicit GravadorConsultas(DataProvider& real) : real_(real) {}
-    void FetchAll(const QString& commandText, std::vector<FieldDef>& defs,
-                  std::vector<std::vector<Value>>& rows) override
-    {
-        textos.push_back(commandText.toStdString());
-        real_.FetchAll(commandText, defs, rows);
-    }
-    std::vector<std::string> textos;
-
-private:
-    DataProvider& real_;
-};
-
 TEST_F(GeradorQuadro1, RunsTheFifteenQueriesWithTheirExactTexts)
 {
-    GravadorConsultas gravador(dm->dspClasee);
-    dm->cdsClasse.SetProvider(&gravador);
+    GravadorConsultas gravador;
     Gera("'31.03.2013'", 1);
-    dm->cdsClasse.SetProvider(&dm->dspClasee);
 
     const std::string prevInicial =
         "SELECT P.CODRE, R.NOMRE, CAST(SUM(P.DEBIT)-SUM(P.CREDI) AS NUMERIC(14,2)) AS \"PREVISAO\" "

@@ -6,6 +6,7 @@
 #include "platform/Erro.h"
 #include "statements/UClasseEnsinoQuadro2.h"
 #include "tests/statements/AmbientePrograma.h"
+#include "tests/statements/GravadorConsultas.h"
 #include "tests/support/GravadorMensagens.h"
 
 #include <gtest/gtest.h>
@@ -412,28 +413,10 @@ TEST_F(GeradorQuadro2, ASecondRunOnTheEmptiedTableGivesTheSameRowsWhicheverTheBa
     EXPECT_EQ(QuadroObtido(cds_), primeira);
 }
 
-// Passes every command text on to the data module's provider and keeps a copy.
-class GravadorConsultas : public DataProvider {
-public:
-    explicit GravadorConsultas(DataProvider& real) : real_(real) {}
-    void FetchAll(const QString& commandText, std::vector<FieldDef>& defs,
-                  std::vector<std::vector<Value>>& rows) override
-    {
-        textos.push_back(commandText.toStdString());
-        real_.FetchAll(commandText, defs, rows);
-    }
-    std::vector<std::string> textos;
-
-private:
-    DataProvider& real_;
-};
-
 TEST_F(GeradorQuadro2, RunsTheSixQueriesWithTheirExactTexts)
 {
-    GravadorConsultas gravador(dm->dspClasee);
-    dm->cdsClasse.SetProvider(&gravador);
+    GravadorConsultas gravador;
     Gera("'30.04.2013'", 1);
-    dm->cdsClasse.SetProvider(&dm->dspClasee);
 
     const auto select = [](const std::string& diferenca, const std::string& alias) {
         return "SELECT P.FONGRUPO, F.FONGRUPODESC, P.VINGRUPO, P.VINCODIGO, V.VINCODIGONOME, "

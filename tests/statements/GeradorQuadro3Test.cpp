@@ -7,6 +7,7 @@
 #include "dataset/ClientDataSet.h"
 #include "platform/Erro.h"
 #include "tests/statements/AmbientePrograma.h"
+#include "tests/statements/GravadorConsultas.h"
 #include "tests/support/GravadorMensagens.h"
 #include "tools/LoteInsercao.h"
 
@@ -369,23 +370,6 @@ std::vector<std::string> QuadroObtido(TClientDataSet& cds)
 }
 
 // ---- The database and the data module ---------------------------------------------------
-
-// Passes every command text on to the data module's provider and keeps a copy.
-class GravadorConsultas : public DataProvider {
-public:
-    GravadorConsultas() : real_(dm->dspClasee) { dm->cdsClasse.SetProvider(this); }
-    ~GravadorConsultas() override { dm->cdsClasse.SetProvider(&real_); }
-    void FetchAll(const QString& commandText, std::vector<FieldDef>& defs,
-                  std::vector<std::vector<Value>>& rows) override
-    {
-        textos.push_back(commandText.toStdString());
-        real_.FetchAll(commandText, defs, rows);
-    }
-    std::vector<std::string> textos;
-
-private:
-    DataProvider& real_;
-};
 
 // The program's folder and a fiscal-year database holding `lote`, the data module connected.
 class GeradorQuadro3 : public ::testing::Test {

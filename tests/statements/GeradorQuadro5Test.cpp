@@ -11,6 +11,7 @@
 #include "platform/Erro.h"
 #include "statements/UClasseEnsinoQuadro1.h"
 #include "statements/UClasseEnsinoQuadro3.h"
+#include "tests/statements/GravadorConsultas.h"
 #include "tests/support/GravadorMensagens.h"
 #include "tests/support/PastaTemporaria.h"
 #include "tools/BaseExercicio.h"
@@ -414,22 +415,13 @@ TEST_F(GeradorQuadro5, HalfCentMinimaFollowTheExtendedPrecisionQuotient)
     }
 }
 
-// Passes every command text on to the data module's provider, noting how many temporary
-// tables the parts hold while it runs.
-class GravadorConsultas : public DataProvider {
+// Notes for each query how many temporary tables the parts hold while it runs.
+class TabelasDuranteConsultas : public GravadorConsultas {
 public:
-    explicit GravadorConsultas(DataProvider& real) : real_(real) { dm->cdsClasse.SetProvider(this); }
-    ~GravadorConsultas() override { dm->cdsClasse.SetProvider(&real_); }
-    void FetchAll(const QString& commandText, std::vector<FieldDef>& defs,
-                  std::vector<std::vector<Value>>& rows) override
-    {
-        tabelasDuranteConsultas.push_back(AcessoTesteEnsinoQ5::TabelasTemporarias());
-        real_.FetchAll(commandText, defs, rows);
-    }
     std::vector<int> tabelasDuranteConsultas;
 
-private:
-    DataProvider& real_;
+protected:
+    void AoConsultar() override { tabelasDuranteConsultas.push_back(AcessoTesteEnsinoQ5::TabelasTemporarias()); }
 };
 
 TEST_F(GeradorQuadro5, EachPartRunsQuadro1InATableOfItsOwnFreedWhenItReturns)
@@ -437,7 +429,7 @@ TEST_F(GeradorQuadro5, EachPartRunsQuadro1InATableOfItsOwnFreedWhenItReturns)
     PreparaReceitas();
     Periodo("'31.03.2013'", 1);
     for (const auto parte : {&TEnsinoQ5::GeraQuadroA, &TEnsinoQ5::GeraQuadroB}) {
-        GravadorConsultas gravador(dm->dspClasee);
+        TabelasDuranteConsultas gravador;
         TClientDataSet cds;
         parte(cds);
         // The fifteen queries of one Quadro 1 run, each with one temporary table alive.
@@ -811,7 +803,7 @@ TEST_F(GeradorQuadro5, PartCRunsQuadro3InATableOfItsOwnFreedAlsoWhenQuadro3Fails
     Conecta();
     Periodo("'31.03.2013'", 1);
     {
-        GravadorConsultas gravador(dm->dspClasee);
+        TabelasDuranteConsultas gravador;
         TEnsinoQ5::GeraQuadroC(cdsQ5C);
         // The ten queries of one Quadro 3 run, each with one temporary table alive.
         EXPECT_EQ(gravador.tabelasDuranteConsultas, std::vector<int>(10, 1));

@@ -1,38 +1,19 @@
 // The Quadro 1 window: its controls, the period choices, the checks of a print and their
 // messages, the wait window around the work, the generator unit's variables and the report's
 // labels, over fiscal-year databases built for each test.
-#include "config/BaseDados.h"
 #include "platform/Erro.h"
-#include "platform/Mensagens.h"
 #include "statements/MolduraRelatorio.h"
 #include "statements/RelatorioQuadro1.h"
-#include "statements/UAguardeVista.h"
 #include "statements/UClasseEnsinoQuadro1.h"
 #include "statements/UQuadro1.h"
-#include "tests/statements/AmbientePrograma.h"
-#include "tests/statements/JanelaModal.h"
-#include "tools/ExecutorIsql.h"
+#include "tests/statements/ApoioJanelaQuadro.h"
 #include "tools/LoteInsercao.h"
-#include "widgets/TEditDataNula.h"
-#include "widgets/TGrupoRadio.h"
 #include "widgets/TPainelGradiente.h"
 
-#include <QApplication>
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTest>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 namespace {
-
-const QString kMensagemUltimoLancamento = QStringLiteral(
-    "A data final informada para calculo do relatório é maior que a ultima data encontrada nos \r"
-    "lançamentos do Diário AUDESP, esse quadro só poderá ser gerado no período informado após \r"
-    "efetuar os lançamentos de rotina para o mesmo período!");
 
 const QStringList kTrimestres{
     QStringLiteral("1 - Janeiro - Fevereiro - Março"), QStringLiteral("2 - Abril - Maio - Junho"),
@@ -41,55 +22,14 @@ const QStringList kQuadrimestres{QStringLiteral("1 - Janeiro - Fevereiro - Març
                                  QStringLiteral("2 - Maio - Junho - Julho -  Agosto"),
                                  QStringLiteral("3 - Setembro - Outubro - Novembro - Dezembro")};
 
-// Records each message with whether the wait window was up when it was shown.
-class GravadorComAguarde : public ExibidorMensagens {
-public:
-    GravadorComAguarde() : anterior_(ExibidorAtual()) { DefineExibidorMensagens(this); }
-    ~GravadorComAguarde() override { DefineExibidorMensagens(anterior_); }
-    void Mostra(const QString& texto, const QString& titulo, IconeMensagem) override
-    {
-        mensagens.append({texto, titulo, frmAguardeVista != nullptr});
-    }
-
-    struct Mensagem {
-        QString texto;
-        QString titulo;
-        bool comAguarde;
-    };
-    QList<Mensagem> mensagens;
-
-private:
-    ExibidorMensagens* anterior_;
-};
-
 LancamentoDiario Arrecadacao(QDate dia, double valor)
 {
     return LancamentoDiario{.DATAE = dia, .BALCO = QStringLiteral("621200000"),
                             .CODRE = QStringLiteral("11120200"), .CREDI = valor};
 }
 
-void EscolheItem(TGrupoRadio* grupo, int indice)
-{
-    QRadioButton* item = grupo->Item(indice);
-    QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(6, item->height() / 2));
-}
-
-void EscolhePeriodo(QComboBox* lista, int indice)
-{
-    lista->setCurrentIndex(indice);
-    emit lista->activated(indice);
-}
-
-QStringList Itens(const QComboBox* lista)
-{
-    QStringList itens;
-    for (int i = 0; i < lista->count(); ++i)
-        itens << lista->itemText(i);
-    return itens;
-}
-
 // A Quadro 1 window over a database with the body of ClienteTeste and `diario` as its journal.
-class JanelaQuadro1 : public testing::Test {
+class JanelaQuadro1 : public JanelaQuadroTeste<TFrmQuadro1> {
 protected:
     void Prepara(const std::vector<LancamentoDiario>& diario = {Arrecadacao(QDate(2013, 3, 15), 1500.25)})
     {
@@ -98,38 +38,8 @@ protected:
                                    .Adiciona(Receita{.CODRE = QStringLiteral("1112.02.00.00"),
                                                      .NOMRE = QStringLiteral("IPTU")})
                                    .Adiciona(diario));
-        ambiente_.Conecta();
-        janela_ = std::make_unique<TFrmQuadro1>();
-        janela_->show();
-        janela_->activateWindow();
-        Ativa();
+        Abre();
     }
-
-    // The window active again, as it is for the user once a preview has closed.
-    void Ativa()
-    {
-        janela_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
-    }
-
-    void Datas(const QString& inicio, const QString& fim)
-    {
-        janela_->qzDataIni->Edit()->setText(inicio);
-        janela_->qzDataFim->Edit()->setText(fim);
-    }
-
-    // Presses "&Imprimir"; a preview that opens is closed at once.
-    bool Imprime()
-    {
-        AoAbrirModal<QWidget> fechaVisualizacao(
-            [](QWidget* visualizacao) { visualizacao->close(); },
-            [this](QWidget* janela) { return janela != janela_.get(); });
-        QTest::mouseClick(janela_->BtnImprimir, Qt::LeftButton);
-        return fechaVisualizacao.Executou();
-    }
-
-    AmbientePrograma ambiente_;
-    std::unique_ptr<TFrmQuadro1> janela_;
 };
 
 TEST_F(JanelaQuadro1, ControlesAoAbrir)
@@ -312,22 +222,9 @@ TEST_F(JanelaQuadro1, DiarioVazioNaoPassaNaVerificacao)
 TEST_F(JanelaQuadro1, ErroDoBancoMostraAMensagemDoBancoESemVisualizacao)
 {
     // The refresh of the revenue codes is refused: the role may no longer update RECTAB.
-    ExecutaIsql("CONNECT " + LiteralSql(ambiente_.Base().Caminho()) +
-                " USER 'SYSDBA';\nREVOKE UPDATE ON RECTAB FROM ROLE RoleName;\nCOMMIT;\n");
+    ambiente_.Revoga("UPDATE", "RECTAB");
     Prepara();
-    janela_->Relatorio.ppPeriodo.legenda = QStringLiteral("anterior");
-    GravadorComAguarde gravador;
-    Datas(QStringLiteral("01/01/2013"), QStringLiteral("31/03/2013"));
-    EXPECT_FALSE(Imprime());
-    ASSERT_EQ(gravador.mensagens.size(), 1);
-    // The database's own message.
-    EXPECT_TRUE(gravador.mensagens[0].texto.contains(
-        QStringLiteral("no permission for UPDATE access to TABLE RECTAB")))
-        << gravador.mensagens[0].texto.toStdString();
-    EXPECT_FALSE(gravador.mensagens[0].comAguarde);
-    EXPECT_EQ(frmAguardeVista, nullptr);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(janela_->Relatorio.ppPeriodo.legenda, QStringLiteral("anterior"));
+    ImprimeRecusadoPeloBanco(QStringLiteral("no permission for UPDATE access to TABLE RECTAB"));
 }
 
 TEST_F(JanelaQuadro1, ImpressaoEmMilReais)

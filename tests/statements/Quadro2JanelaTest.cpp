@@ -1,89 +1,15 @@
 // The Quadro 2 window where it differs from the family: its caption, size and title; both
 // checks before the wait window; no refresh of the revenue codes; the Quadro 2 generator,
 // its unit's variables and the report's labels; over fiscal-year databases built per test.
-#include "config/BaseDados.h"
-#include "platform/Mensagens.h"
-#include "statements/UAguardeVista.h"
 #include "statements/UClasseEnsinoQuadro2.h"
 #include "statements/UQuadro2.h"
-#include "tests/statements/AmbientePrograma.h"
-#include "tests/statements/JanelaModal.h"
-#include "tools/ExecutorIsql.h"
+#include "tests/statements/ApoioJanelaQuadro.h"
 #include "tools/LoteInsercao.h"
-#include "widgets/TEditDataNula.h"
-#include "widgets/TGrupoRadio.h"
 #include "widgets/TPainelGradiente.h"
 
-#include <QApplication>
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
-
-const QString kMensagemUltimoLancamento = QStringLiteral(
-    "A data final informada para calculo do relatório é maior que a ultima data encontrada nos \r"
-    "lançamentos do Diário AUDESP, esse quadro só poderá ser gerado no período informado após \r"
-    "efetuar os lançamentos de rotina para o mesmo período!");
-
-// Records each message with whether the wait window was up when it was shown.
-class GravadorComAguarde : public ExibidorMensagens {
-public:
-    GravadorComAguarde() : anterior_(ExibidorAtual()) { DefineExibidorMensagens(this); }
-    ~GravadorComAguarde() override { DefineExibidorMensagens(anterior_); }
-    void Mostra(const QString& texto, const QString&, IconeMensagem) override
-    {
-        mensagens.append({texto, frmAguardeVista != nullptr});
-    }
-
-    struct Mensagem {
-        QString texto;
-        bool comAguarde;
-    };
-    QList<Mensagem> mensagens;
-
-private:
-    ExibidorMensagens* anterior_;
-};
-
-// Passes the generator's queries on to the data module's provider, noting for each whether
-// the wait window was up.
-class ConsultasSobAguarde : public DataProvider {
-public:
-    ConsultasSobAguarde() { dm->cdsClasse.SetProvider(this); }
-    ~ConsultasSobAguarde() override { dm->cdsClasse.SetProvider(&dm->dspClasee); }
-    void FetchAll(const QString& commandText, std::vector<FieldDef>& defs,
-                  std::vector<std::vector<Value>>& rows) override
-    {
-        comAguarde.push_back(frmAguardeVista != nullptr);
-        dm->dspClasee.FetchAll(commandText, defs, rows);
-    }
-    std::vector<bool> comAguarde;
-};
-
-void EscolheItem(TGrupoRadio* grupo, int indice)
-{
-    QRadioButton* item = grupo->Item(indice);
-    QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(6, item->height() / 2));
-}
-
-void EscolhePeriodo(QComboBox* lista, int indice)
-{
-    lista->setCurrentIndex(indice);
-    emit lista->activated(indice);
-}
-
-QStringList Itens(const QComboBox* lista)
-{
-    QStringList itens;
-    for (int i = 0; i < lista->count(); ++i)
-        itens << lista->itemText(i);
-    return itens;
-}
 
 LancamentoDiario Lancamento(QDate dia, const char* conta, const char* codigo, double debito, double credito)
 {
@@ -99,7 +25,7 @@ const std::vector<LancamentoDiario> kDiario = {
 };
 
 // A Quadro 2 window over a database with the body of ClienteTeste and `diario` as its journal.
-class JanelaQuadro2 : public testing::Test {
+class JanelaQuadro2 : public JanelaQuadroTeste<TFrmQuadro2> {
 protected:
     void Prepara()
     {
@@ -112,36 +38,8 @@ protected:
                 .Adiciona(CodigoAplicacao{.VINGRUPO = "312", .VINCODIGO = "001",
                                           .VINCODIGONOME = "Saúde - Piso de Atenção Básica"})
                 .Adiciona(kDiario));
-        ambiente_.Conecta();
-        janela_ = std::make_unique<TFrmQuadro2>();
-        janela_->show();
-        Ativa();
+        Abre();
     }
-
-    // The window active again, as it is for the user once a preview has closed.
-    void Ativa()
-    {
-        janela_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
-    }
-
-    void Datas(const QString& inicio, const QString& fim)
-    {
-        janela_->qzDataIni->Edit()->setText(inicio);
-        janela_->qzDataFim->Edit()->setText(fim);
-    }
-
-    // Presses "&Imprimir"; a preview that opens is closed at once.
-    bool Imprime()
-    {
-        AoAbrirModal<QWidget> fechaVisualizacao([](QWidget* visualizacao) { visualizacao->close(); },
-                                                [this](QWidget* janela) { return janela != janela_.get(); });
-        QTest::mouseClick(janela_->BtnImprimir, Qt::LeftButton);
-        return fechaVisualizacao.Executou();
-    }
-
-    AmbientePrograma ambiente_;
-    std::unique_ptr<TFrmQuadro2> janela_;
 };
 
 TEST_F(JanelaQuadro2, LegendaTamanhoETitulo)
@@ -260,20 +158,9 @@ TEST_F(JanelaQuadro2, DuasImpressoesNaMesmaJanela)
 TEST_F(JanelaQuadro2, ErroDoBancoMostraAMensagemDoBancoESemVisualizacao)
 {
     // The generator's queries are refused: the role may no longer read FONGRUPO.
-    ExecutaIsql("CONNECT " + LiteralSql(ambiente_.Base().Caminho()) +
-                " USER 'SYSDBA';\nREVOKE SELECT ON FONGRUPO FROM ROLE RoleName;\nCOMMIT;\n");
+    ambiente_.Revoga("SELECT", "FONGRUPO");
     Prepara();
-    janela_->Relatorio.ppPeriodo.legenda = QStringLiteral("anterior");
-    GravadorComAguarde gravador;
-    Datas(QStringLiteral("01/01/2013"), QStringLiteral("31/03/2013"));
-    EXPECT_FALSE(Imprime());
-    ASSERT_EQ(gravador.mensagens.size(), 1);
-    EXPECT_TRUE(gravador.mensagens[0].texto.contains(QStringLiteral("no permission for SELECT access to TABLE FONGRUPO")))
-        << gravador.mensagens[0].texto.toStdString();
-    EXPECT_FALSE(gravador.mensagens[0].comAguarde);
-    EXPECT_EQ(frmAguardeVista, nullptr);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(janela_->Relatorio.ppPeriodo.legenda, QStringLiteral("anterior"));
+    ImprimeRecusadoPeloBanco(QStringLiteral("no permission for SELECT access to TABLE FONGRUPO"));
     EXPECT_EQ(UClasseEnsinoQuadro2::DataFim, QStringLiteral("'31.03.2013'"));
 }
 

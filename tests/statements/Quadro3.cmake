@@ -10,7 +10,7 @@ add_dependencies(testes_quadro3 dbxfb)
 # The report: the body's lines against its rows, golden texts of its PDF export kept in
 # RelatorioQuadro3/.
 pel_add_test(testes_relatorio_quadro3
-  SOURCES RelatorioQuadro3Test.cpp
+  SOURCES RelatorioQuadro3Test.cpp ApoioRelatorioQuadro.cpp
   LIBS pel_relatorios pel_report_test_support)
 target_compile_definitions(testes_relatorio_quadro3 PRIVATE
   PASTA_REFERENCIAS="${CMAKE_CURRENT_SOURCE_DIR}/RelatorioQuadro3")

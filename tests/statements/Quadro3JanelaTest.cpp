@@ -2,84 +2,18 @@
 // topic; both checks and the generator's variables before the wait window; no refresh of the
 // revenue codes; the Quadro 3 generator, its unit's variables and the report's labels; over
 // fiscal-year databases built per test.
-#include "config/BaseDados.h"
-#include "platform/Mensagens.h"
-#include "statements/UAguardeVista.h"
 #include "statements/UClasseEnsinoQuadro3.h"
 #include "statements/UQuadro3.h"
-#include "tests/statements/AmbientePrograma.h"
-#include "tests/statements/JanelaModal.h"
+#include "tests/statements/ApoioJanelaQuadro.h"
 #include "tests/support/PastaTemporaria.h"
-#include "tools/ExecutorIsql.h"
 #include "tools/LoteInsercao.h"
-#include "widgets/TEditDataNula.h"
-#include "widgets/TGrupoRadio.h"
 #include "widgets/TPainelGradiente.h"
 
-#include <QApplication>
-#include <QComboBox>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTest>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 namespace {
-
-const QString kMensagemUltimoLancamento = QStringLiteral(
-    "A data final informada para calculo do relatório é maior que a ultima data encontrada nos \r"
-    "lançamentos do Diário AUDESP, esse quadro só poderá ser gerado no período informado após \r"
-    "efetuar os lançamentos de rotina para o mesmo período!");
-
-// Records each message with whether the wait window was up when it was shown.
-class GravadorComAguarde : public ExibidorMensagens {
-public:
-    GravadorComAguarde() : anterior_(ExibidorAtual()) { DefineExibidorMensagens(this); }
-    ~GravadorComAguarde() override { DefineExibidorMensagens(anterior_); }
-    void Mostra(const QString& texto, const QString&, IconeMensagem) override
-    {
-        mensagens.append({texto, frmAguardeVista != nullptr});
-    }
-
-    struct Mensagem {
-        QString texto;
-        bool comAguarde;
-    };
-    QList<Mensagem> mensagens;
-
-private:
-    ExibidorMensagens* anterior_;
-};
-
-// Passes the generator's queries on to the data module's provider, noting for each whether
-// the wait window was up.
-class ConsultasSobAguarde : public DataProvider {
-public:
-    ConsultasSobAguarde() { dm->cdsClasse.SetProvider(this); }
-    ~ConsultasSobAguarde() override { dm->cdsClasse.SetProvider(&dm->dspClasee); }
-    void FetchAll(const QString& commandText, std::vector<FieldDef>& defs,
-                  std::vector<std::vector<Value>>& rows) override
-    {
-        comAguarde.push_back(frmAguardeVista != nullptr);
-        dm->dspClasee.FetchAll(commandText, defs, rows);
-    }
-    std::vector<bool> comAguarde;
-};
-
-void EscolheItem(TGrupoRadio* grupo, int indice)
-{
-    QRadioButton* item = grupo->Item(indice);
-    QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(6, item->height() / 2));
-}
-
-void EscolhePeriodo(QComboBox* lista, int indice)
-{
-    lista->setCurrentIndex(indice);
-    emit lista->activated(indice);
-}
 
 LancamentoDiario Despesa(QDate dia, const char* conta, double debito, double credito)
 {
@@ -99,7 +33,7 @@ const std::vector<LancamentoDiario> kDiario = {
 };
 
 // A Quadro 3 window over a database with the body of ClienteTeste and kDiario as its journal.
-class JanelaQuadro3 : public testing::Test {
+class JanelaQuadro3 : public JanelaQuadroTeste<TFrmQuadro3> {
 protected:
     void Prepara()
     {
@@ -109,36 +43,8 @@ protected:
                                                      .NOMRE = QStringLiteral("IPTU"), .CODRENUMERO = QString()})
                                    .Adiciona(Subfuncao{.SUBFUNCAO = "301", .NOME = "Atenção Básica"})
                                    .Adiciona(kDiario));
-        ambiente_.Conecta();
-        janela_ = std::make_unique<TFrmQuadro3>();
-        janela_->show();
-        Ativa();
+        Abre();
     }
-
-    // The window active again, as it is for the user once a preview has closed.
-    void Ativa()
-    {
-        janela_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
-    }
-
-    void Datas(const QString& inicio, const QString& fim)
-    {
-        janela_->qzDataIni->Edit()->setText(inicio);
-        janela_->qzDataFim->Edit()->setText(fim);
-    }
-
-    // Presses "&Imprimir"; a preview that opens is closed at once.
-    bool Imprime()
-    {
-        AoAbrirModal<QWidget> fechaVisualizacao([](QWidget* visualizacao) { visualizacao->close(); },
-                                                [this](QWidget* janela) { return janela != janela_.get(); });
-        QTest::mouseClick(janela_->BtnImprimir, Qt::LeftButton);
-        return fechaVisualizacao.Executou();
-    }
-
-    AmbientePrograma ambiente_;
-    std::unique_ptr<TFrmQuadro3> janela_;
 };
 
 TEST_F(JanelaQuadro3, LegendaTamanhoTituloEAjuda)
@@ -270,20 +176,9 @@ TEST_F(JanelaQuadro3, DuasImpressoesNaMesmaJanela)
 TEST_F(JanelaQuadro3, ErroDoBancoMostraAMensagemDoBancoESemVisualizacao)
 {
     // The generator's queries are refused: the role may no longer read TABCATEC.
-    ExecutaIsql("CONNECT " + LiteralSql(ambiente_.Base().Caminho()) +
-                " USER 'SYSDBA';\nREVOKE SELECT ON TABCATEC FROM ROLE RoleName;\nCOMMIT;\n");
+    ambiente_.Revoga("SELECT", "TABCATEC");
     Prepara();
-    janela_->Relatorio.ppPeriodo.legenda = QStringLiteral("anterior");
-    GravadorComAguarde gravador;
-    Datas(QStringLiteral("01/01/2013"), QStringLiteral("31/03/2013"));
-    EXPECT_FALSE(Imprime());
-    ASSERT_EQ(gravador.mensagens.size(), 1);
-    EXPECT_TRUE(gravador.mensagens[0].texto.contains(QStringLiteral("no permission for SELECT access to TABLE TABCATEC")))
-        << gravador.mensagens[0].texto.toStdString();
-    EXPECT_FALSE(gravador.mensagens[0].comAguarde);
-    EXPECT_EQ(frmAguardeVista, nullptr);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(janela_->Relatorio.ppPeriodo.legenda, QStringLiteral("anterior"));
+    ImprimeRecusadoPeloBanco(QStringLiteral("no permission for SELECT access to TABLE TABCATEC"));
 }
 
 } // namespace

@@ -8,7 +8,7 @@ add_dependencies(testes_quadro5 dbxfb)
 
 # The Quadro 5 report: golden texts of its PDF export, kept in RelatorioQuadro5/.
 pel_add_test(testes_relatorio_quadro5
-  SOURCES RelatorioQuadro5Test.cpp
+  SOURCES RelatorioQuadro5Test.cpp ApoioRelatorioQuadro.cpp
   LIBS pel_relatorios pel_report_test_support)
 target_compile_definitions(testes_relatorio_quadro5 PRIVATE
   PASTA_REFERENCIAS="${CMAKE_CURRENT_SOURCE_DIR}/RelatorioQuadro5")

@@ -2,71 +2,18 @@
 // both checks before the wait window; three row tables emptied and filled by the three parts;
 // the work dataset bound to the year's connection; the generator units' variables and the
 // report's labels; over fiscal-year databases built per test.
-#include "config/BaseDados.h"
-#include "platform/Mensagens.h"
-#include "statements/UAguardeVista.h"
 #include "statements/UClasseEnsinoQuadro1.h"
 #include "statements/UClasseEnsinoQuadro3.h"
 #include "statements/UClasseEnsinoQuadro5.h"
 #include "statements/UQuadro5.h"
-#include "tests/statements/AmbientePrograma.h"
-#include "tests/statements/JanelaModal.h"
-#include "tools/ExecutorIsql.h"
+#include "tests/statements/ApoioJanelaQuadro.h"
 #include "tools/LoteInsercao.h"
-#include "widgets/TEditDataNula.h"
-#include "widgets/TGrupoRadio.h"
 #include "widgets/TPainelGradiente.h"
 
-#include <QApplication>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTest>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 namespace {
-
-const QString kMensagemUltimoLancamento = QStringLiteral(
-    "A data final informada para calculo do relatório é maior que a ultima data encontrada nos \r"
-    "lançamentos do Diário AUDESP, esse quadro só poderá ser gerado no período informado após \r"
-    "efetuar os lançamentos de rotina para o mesmo período!");
-
-// Records each message with whether the wait window was up when it was shown.
-class GravadorComAguarde : public ExibidorMensagens {
-public:
-    GravadorComAguarde() : anterior_(ExibidorAtual()) { DefineExibidorMensagens(this); }
-    ~GravadorComAguarde() override { DefineExibidorMensagens(anterior_); }
-    void Mostra(const QString& texto, const QString&, IconeMensagem) override
-    {
-        mensagens.append({texto, frmAguardeVista != nullptr});
-    }
-
-    struct Mensagem {
-        QString texto;
-        bool comAguarde;
-    };
-    QList<Mensagem> mensagens;
-
-private:
-    ExibidorMensagens* anterior_;
-};
-
-// Passes the generators' queries on to the data module's provider, noting for each whether the
-// wait window was up.
-class ConsultasSobAguarde : public DataProvider {
-public:
-    ConsultasSobAguarde() { dm->cdsClasse.SetProvider(this); }
-    ~ConsultasSobAguarde() override { dm->cdsClasse.SetProvider(&dm->dspClasee); }
-    void FetchAll(const QString& commandText, std::vector<FieldDef>& defs,
-                  std::vector<std::vector<Value>>& rows) override
-    {
-        comAguarde.push_back(frmAguardeVista != nullptr);
-        dm->dspClasee.FetchAll(commandText, defs, rows);
-    }
-    std::vector<bool> comAguarde;
-};
 
 LancamentoDiario Receita(QDate dia, const char* conta, const char* codigo, double debito, double credito)
 {
@@ -89,46 +36,18 @@ const std::vector<LancamentoDiario> kDiario = {
     Despesa(QDate(2013, 6, 15), "622130100", 0, 150000.00),
 };
 
-class JanelaQuadro5 : public testing::Test {
+class JanelaQuadro5 : public JanelaQuadroTeste<TFrmQuadro5> {
 protected:
     void Prepara()
     {
         ambiente_.Base().Grava(LoteInsercao().Adiciona(ClienteTeste()).Adiciona(kDiario));
-        ambiente_.Conecta();
-        janela_ = std::make_unique<TFrmQuadro5>();
-        janela_->show();
-        Ativa();
-    }
-
-    // The window active again, as it is for the user once a preview has closed.
-    void Ativa()
-    {
-        janela_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
-    }
-
-    void Datas(const QString& inicio, const QString& fim)
-    {
-        janela_->qzDataIni->Edit()->setText(inicio);
-        janela_->qzDataFim->Edit()->setText(fim);
-    }
-
-    // Presses "&Imprimir"; a preview that opens is closed at once.
-    bool Imprime()
-    {
-        AoAbrirModal<QWidget> fechaVisualizacao([](QWidget* visualizacao) { visualizacao->close(); },
-                                                [this](QWidget* janela) { return janela != janela_.get(); });
-        QTest::mouseClick(janela_->BtnImprimir, Qt::LeftButton);
-        return fechaVisualizacao.Executou();
+        Abre();
     }
 
     std::vector<int> Linhas() const
     {
         return {janela_->cdsQ5A.RecordCount(), janela_->cdsQ5B.RecordCount(), janela_->cdsQ5C.RecordCount()};
     }
-
-    AmbientePrograma ambiente_;
-    std::unique_ptr<TFrmQuadro5> janela_;
 };
 
 TEST_F(JanelaQuadro5, LegendaBordaRedimensionavelETitulo)
@@ -184,8 +103,7 @@ TEST_F(JanelaQuadro5, DuasImpressoesEmMilReais)
     Prepara();
     // The work dataset unbound, as another statement could have left it.
     dm->sqlClasse.SetSQLConnection(nullptr);
-    QRadioButton* milReais = janela_->grUnid->Item(1);
-    QTest::mouseClick(milReais, Qt::LeftButton, {}, QPoint(6, milReais->height() / 2));
+    EscolheItem(janela_->grUnid, 1);
     Datas(QStringLiteral("01/04/2013"), QStringLiteral("30/06/2013"));
     {
         ConsultasSobAguarde consultas;
@@ -220,20 +138,9 @@ TEST_F(JanelaQuadro5, DuasImpressoesEmMilReais)
 TEST_F(JanelaQuadro5, ErroNaParteCMostraAMensagemDoBancoESemVisualizacao)
 {
     // Part C's Quadro 3 queries are refused: the role may no longer read the budget lines.
-    ExecutaIsql("CONNECT " + LiteralSql(ambiente_.Base().Caminho()) +
-                " USER 'SYSDBA';\nREVOKE SELECT ON DESDIS FROM ROLE RoleName;\nCOMMIT;\n");
+    ambiente_.Revoga("SELECT", "DESDIS");
     Prepara();
-    janela_->Relatorio.ppPeriodo.legenda = QStringLiteral("anterior");
-    GravadorComAguarde gravador;
-    Datas(QStringLiteral("01/01/2013"), QStringLiteral("31/03/2013"));
-    EXPECT_FALSE(Imprime());
-    ASSERT_EQ(gravador.mensagens.size(), 1);
-    EXPECT_TRUE(gravador.mensagens[0].texto.contains(QStringLiteral("no permission for SELECT access to TABLE DESDIS")))
-        << gravador.mensagens[0].texto.toStdString();
-    EXPECT_FALSE(gravador.mensagens[0].comAguarde);
-    EXPECT_EQ(frmAguardeVista, nullptr);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(janela_->Relatorio.ppPeriodo.legenda, QStringLiteral("anterior"));
+    ImprimeRecusadoPeloBanco(QStringLiteral("no permission for SELECT access to TABLE DESDIS"));
     // Parts A and B had run; their rows stay until the next print empties them.
     EXPECT_EQ(Linhas(), std::vector<int>({3, 1, 0}));
 }

@@ -3,12 +3,8 @@
 // renderings of the golden cases are left in the build folder for a person to look at.
 #include "report/Exportacao.h"
 #include "statements/RelatorioQuadro1.h"
-#include "tests/report/ApoioRelatorio.h"
-#include "tests/support/PastaTemporaria.h"
+#include "tests/statements/ApoioRelatorioQuadro.h"
 
-#include <QBuffer>
-#include <QFile>
-#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,8 +17,6 @@ struct LinhaQ1 {
     std::optional<double> prevAtual;
     std::optional<double> acumulado;
 };
-
-Value Opcional(const std::optional<double>& valor) { return valor ? Value(*valor) : Value(); }
 
 QString Detalhe(const QString& codigo, const QString& nome) { return QString(11, u' ') + codigo + " - " + nome; }
 
@@ -78,68 +72,17 @@ std::vector<LinhaQ1> Demonstrativo(int detalhesExtras = 0)
     return linhas;
 }
 
-QByteArray Logotipo()
-{
-    QImage imagem(120, 100, QImage::Format_RGB32);
-    imagem.fill(Qt::white);
-    QPainter pintor(&imagem);
-    pintor.setBrush(QColor(0, 110, 60));
-    pintor.drawEllipse(QRect(20, 10, 80, 80));
-    pintor.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    imagem.save(&buffer, "PNG");
-    return bytes;
-}
-
-class RelatorioQuadro1Teste : public ::testing::Test {
+class RelatorioQuadro1Teste : public RelatorioQuadroTeste {
 protected:
+    RelatorioQuadro1Teste() : RelatorioQuadroTeste(QStringLiteral("RelatorioQuadro1"), QStringLiteral(PASTA_REFERENCIAS)) {}
+
     void Monta(const std::vector<LinhaQ1>& linhas)
     {
         cdsQ1 = TabelaQuadro1(linhas);
         relatorio = std::make_unique<RelatorioQuadro1>(*cdsQ1, *cdsCliente, *cdsLogo);
-        // What the window does: the version suffix once, the period before the run, the unit
-        // at every generation.
-        relatorio->ppLabelVersao.legenda += QStringLiteral(" - Planilha Saúde Versão 07.03.2013");
-        relatorio->ppPeriodo.legenda = QStringLiteral("Período: 01/01/2013  até  31/03/2013");
-        relatorio->relatorio.AntesImprimir = [this] { relatorio->ppUnidade.legenda = QStringLiteral("R$ 1"); };
+        ComoAJanela(*relatorio, QStringLiteral("Período: 01/01/2013  até  31/03/2013"));
     }
 
-    // Exports to PDF, leaves a PNG rendering of it for a person, and returns pdftotext's text.
-    QString TextoExportado(const QString& caso)
-    {
-        const QString pdf = pasta.Caminho() + caso + ".pdf";
-        ExportaRelatorio(relatorio->relatorio, FormatoExportacao::Pdf, pdf);
-        ExportaRelatorio(relatorio->relatorio, FormatoExportacao::Png,
-                         PastaRenderizacoes() + "RelatorioQuadro1_" + caso + ".png");
-        return TextoDoPdf(pdf);
-    }
-
-    // The reference text of a case; PEL_ATUALIZA_REFERENCIAS=1 rewrites it from `atual`.
-    static QString Referencia(const QString& caso, const QString& atual)
-    {
-        const QString arquivo = QStringLiteral(PASTA_REFERENCIAS "/") + caso + ".txt";
-        QFile f(arquivo);
-        if (qEnvironmentVariableIntValue("PEL_ATUALIZA_REFERENCIAS") == 1) {
-            f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-            f.write(atual.toUtf8());
-            return atual;
-        }
-        if (!f.open(QIODevice::ReadOnly))
-            return QStringLiteral("(missing reference %1)").arg(arquivo);
-        return QString::fromUtf8(f.readAll());
-    }
-
-    LocalBrasileiro local;
-    PastaTemporaria pasta;
-    std::unique_ptr<TClientDataSet> cdsCliente = CriaTabela(
-        {{"CLNT1", FieldType::String, 80}, {"ENDERE", FieldType::String, 200}, {"CGC", FieldType::String, 18},
-         {"MEXER", FieldType::String, 4}},
-        {{"PREFEITURA MUNICIPAL DE SÃO JOÃO DO NORTE", "Praça da Matriz, 100 - Centro - CEP 13500-000",
-          "46.123.456/0001-78", "2013"}});
-    std::unique_ptr<TClientDataSet> cdsLogo = CriaTabela({{"LOGO", FieldType::Blob}, {"MOSTRA", FieldType::String, 1}},
-                                                         {{Logotipo(), "S"}});
     std::unique_ptr<TClientDataSet> cdsQ1;
     std::unique_ptr<RelatorioQuadro1> relatorio;
 };
@@ -147,14 +90,14 @@ protected:
 TEST_F(RelatorioQuadro1Teste, OnePageMatchesItsReferenceText)
 {
     Monta(Demonstrativo());
-    const QString texto = TextoExportado("uma_pagina");
+    const QString texto = TextoExportado(relatorio->relatorio, "uma_pagina");
     EXPECT_EQ(texto, Referencia("uma_pagina", texto));
 }
 
 TEST_F(RelatorioQuadro1Teste, SeveralPagesRepeatTheColumnHeadsAndMatchTheirReferenceText)
 {
     Monta(Demonstrativo(70));
-    const QString texto = TextoExportado("varias_paginas");
+    const QString texto = TextoExportado(relatorio->relatorio, "varias_paginas");
     EXPECT_EQ(texto, Referencia("varias_paginas", texto));
     EXPECT_EQ(texto.count("Previsão Atualizada"), 3);
     EXPECT_TRUE(texto.contains("Página 3 de 3"));
@@ -163,7 +106,7 @@ TEST_F(RelatorioQuadro1Teste, SeveralPagesRepeatTheColumnHeadsAndMatchTheirRefer
 TEST_F(RelatorioQuadro1Teste, EmptyTableMatchesItsReferenceText)
 {
     Monta({});
-    const QString texto = TextoExportado("sem_dados");
+    const QString texto = TextoExportado(relatorio->relatorio, "sem_dados");
     EXPECT_EQ(texto, Referencia("sem_dados", texto));
     EXPECT_TRUE(texto.contains("Nenhum Dado Encontrado"));
     EXPECT_TRUE(texto.contains("Página 1 de 1"));

@@ -4,12 +4,8 @@
 // PNG renderings of the golden cases are left in the build folder for a person to look at.
 #include "report/Exportacao.h"
 #include "statements/RelatorioQuadro2.h"
-#include "tests/report/ApoioRelatorio.h"
-#include "tests/support/PastaTemporaria.h"
+#include "tests/statements/ApoioRelatorioQuadro.h"
 
-#include <QBuffer>
-#include <QFile>
-#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -98,24 +94,7 @@ std::vector<LinhaQ2> MaisReceitas(int seq, int n)
     return linhas;
 }
 
-QByteArray Logotipo()
-{
-    QImage imagem(120, 100, QImage::Format_RGB32);
-    imagem.fill(Qt::white);
-    QPainter pintor(&imagem);
-    pintor.setBrush(QColor(0, 110, 60));
-    pintor.drawEllipse(QRect(20, 10, 80, 80));
-    pintor.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    imagem.save(&buffer, "PNG");
-    return bytes;
-}
-
 // ---- The body as it must print ----------------------------------------------------------
-
-QString Quantia(double valor) { return QLocale().toString(valor, 'f', 2); }
 
 struct Somas {
     double valor[3] = {0, 0, 0};
@@ -127,12 +106,6 @@ struct Somas {
     }
     QStringList Textos() const { return {Quantia(valor[0]), Quantia(valor[1]), Quantia(valor[2])}; }
 };
-
-QString Linha(QStringList textos)
-{
-    textos.removeAll(QString());
-    return textos.join(" | ");
-}
 
 // Every line of the body, in order, computed from the rows: the texts of a line from left to
 // right, empty texts left out.
@@ -178,75 +151,26 @@ QStringList CorpoEsperado(const std::vector<LinhaQ2>& linhas)
     return corpo;
 }
 
-// The body's lines as printed, page after page: the texts between the page header and the
-// page footer, gathered by line, from left to right.
+constexpr double kInicioCorpo = 6.35 + 29.6;
+constexpr double kFimCorpo = 210 - 6.35 - 17.7;
+
+// The body's lines as printed, page after page.
 QStringList CorpoImpresso(const std::vector<PaginaRelatorio>& paginas)
 {
-    constexpr double inicioCorpo = 6.35 + 29.6, fimCorpo = 210 - 6.35 - 17.7;
-    QStringList corpo;
-    for (const PaginaRelatorio& pagina : paginas) {
-        std::map<double, std::map<double, QString>> linhas;   // top -> left -> text
-        for (const TextoPagina* t : Textos(pagina))
-            if (t->caixa.top() >= inicioCorpo && t->caixa.bottom() <= fimCorpo)
-                linhas[t->caixa.top()][t->caixa.left()] = t->texto;
-        for (const auto& [topo, textos] : linhas) {
-            QStringList lista;
-            for (const auto& [esquerda, texto] : textos)
-                lista << texto;
-            if (!Linha(lista).isEmpty())
-                corpo << Linha(lista);
-        }
-    }
-    return corpo;
+    return CorpoDasPaginas(paginas, kInicioCorpo, kFimCorpo);
 }
 
-class RelatorioQuadro2Teste : public ::testing::Test {
+class RelatorioQuadro2Teste : public RelatorioQuadroTeste {
 protected:
+    RelatorioQuadro2Teste() : RelatorioQuadroTeste(QStringLiteral("RelatorioQuadro2"), QStringLiteral(PASTA_REFERENCIAS)) {}
+
     void Monta(const std::vector<LinhaQ2>& linhas)
     {
         cdsQ2 = TabelaQuadro2(linhas);
         relatorio = std::make_unique<RelatorioQuadro2>(*cdsQ2, *cdsCliente, *cdsLogo);
-        // What the window does: the version suffix once, the period before the run, the unit
-        // at every generation.
-        relatorio->ppLabelVersao.legenda += QStringLiteral(" - Planilha Saúde Versão 07.03.2013");
-        relatorio->ppPeriodo.legenda = QStringLiteral("Período: 01/01/2013  até  31/12/2013");
-        relatorio->relatorio.AntesImprimir = [this] { relatorio->ppUnidade.legenda = QStringLiteral("R$ 1"); };
+        ComoAJanela(*relatorio, QStringLiteral("Período: 01/01/2013  até  31/12/2013"));
     }
 
-    // Exports to PDF, leaves a PNG rendering of it for a person, and returns pdftotext's text.
-    QString TextoExportado(const QString& caso)
-    {
-        const QString pdf = pasta.Caminho() + caso + ".pdf";
-        ExportaRelatorio(relatorio->relatorio, FormatoExportacao::Pdf, pdf);
-        ExportaRelatorio(relatorio->relatorio, FormatoExportacao::Png,
-                         PastaRenderizacoes() + "RelatorioQuadro2_" + caso + ".png");
-        return TextoDoPdf(pdf);
-    }
-
-    // The reference text of a case; PEL_ATUALIZA_REFERENCIAS=1 rewrites it from `atual`.
-    static QString Referencia(const QString& caso, const QString& atual)
-    {
-        const QString arquivo = QStringLiteral(PASTA_REFERENCIAS "/") + caso + ".txt";
-        QFile f(arquivo);
-        if (qEnvironmentVariableIntValue("PEL_ATUALIZA_REFERENCIAS") == 1) {
-            f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-            f.write(atual.toUtf8());
-            return atual;
-        }
-        if (!f.open(QIODevice::ReadOnly))
-            return QStringLiteral("(missing reference %1)").arg(arquivo);
-        return QString::fromUtf8(f.readAll());
-    }
-
-    LocalBrasileiro local;
-    PastaTemporaria pasta;
-    std::unique_ptr<TClientDataSet> cdsCliente = CriaTabela(
-        {{"CLNT1", FieldType::String, 80}, {"ENDERE", FieldType::String, 200}, {"CGC", FieldType::String, 18},
-         {"MEXER", FieldType::String, 4}},
-        {{"PREFEITURA MUNICIPAL DE SÃO JOÃO DO NORTE", "Praça da Matriz, 100 - Centro - CEP 13500-000",
-          "46.123.456/0001-78", "2013"}});
-    std::unique_ptr<TClientDataSet> cdsLogo = CriaTabela({{"LOGO", FieldType::Blob}, {"MOSTRA", FieldType::String, 1}},
-                                                         {{Logotipo(), "S"}});
     std::unique_ptr<TClientDataSet> cdsQ2;
     std::unique_ptr<RelatorioQuadro2> relatorio;
 };
@@ -289,7 +213,7 @@ TEST_F(RelatorioQuadro2Teste, CaptionBandStaysEmptyWithoutAStatementOneRow)
 TEST_F(RelatorioQuadro2Teste, OnePageMatchesItsReferenceText)
 {
     Monta(Demonstrativo());
-    const QString texto = TextoExportado("uma_pagina");
+    const QString texto = TextoExportado(relatorio->relatorio, "uma_pagina");
     EXPECT_EQ(texto, Referencia("uma_pagina", texto));
 }
 
@@ -306,7 +230,7 @@ TEST_F(RelatorioQuadro2Teste, SeveralPagesKeepASectionTogetherAndMatchTheirRefer
     EXPECT_TRUE(TextosDe(paginas[1]).contains(TituloSecao(2)));
     EXPECT_EQ(CorpoImpresso(paginas), CorpoEsperado(linhas));
 
-    const QString texto = TextoExportado("varias_paginas");
+    const QString texto = TextoExportado(relatorio->relatorio, "varias_paginas");
     EXPECT_EQ(texto, Referencia("varias_paginas", texto));
     EXPECT_TRUE(texto.contains("Página 2 de 2"));
 }
@@ -314,7 +238,7 @@ TEST_F(RelatorioQuadro2Teste, SeveralPagesKeepASectionTogetherAndMatchTheirRefer
 TEST_F(RelatorioQuadro2Teste, EmptyTableMatchesItsReferenceText)
 {
     Monta({});
-    const QString texto = TextoExportado("sem_dados");
+    const QString texto = TextoExportado(relatorio->relatorio, "sem_dados");
     EXPECT_EQ(texto, Referencia("sem_dados", texto));
     EXPECT_TRUE(texto.contains("Nenhum Dado Encontrado"));
     EXPECT_TRUE(texto.contains("Página 1 de 1"));

@@ -5,12 +5,8 @@
 // the golden cases are left in the build folder for a person to look at.
 #include "report/Exportacao.h"
 #include "statements/RelatorioQuadro3.h"
-#include "tests/report/ApoioRelatorio.h"
-#include "tests/support/PastaTemporaria.h"
+#include "tests/statements/ApoioRelatorioQuadro.h"
 
-#include <QBuffer>
-#include <QFile>
-#include <QPainter>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -120,30 +116,7 @@ std::vector<LinhaQ3> DemonstrativoLongo(int n)
     return EmOrdem(linhas);
 }
 
-QByteArray Logotipo()
-{
-    QImage imagem(120, 100, QImage::Format_RGB32);
-    imagem.fill(Qt::white);
-    QPainter pintor(&imagem);
-    pintor.setBrush(QColor(0, 110, 60));
-    pintor.drawEllipse(QRect(20, 10, 80, 80));
-    pintor.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    imagem.save(&buffer, "PNG");
-    return bytes;
-}
-
 // ---- The body as it must print ----------------------------------------------------------
-
-QString Quantia(double valor) { return QLocale().toString(valor, 'f', 2); }
-
-QString Linha(QStringList textos)
-{
-    textos.removeAll(QString());
-    return textos.join(" | ");
-}
 
 // The five totals of the rows from `inicio` on that share the first `campos` fields of its key.
 QStringList Somas(const std::vector<LinhaQ3>& linhas, std::size_t inicio, int campos)
@@ -204,31 +177,12 @@ QStringList CorpoEsperado(const std::vector<LinhaQ3>& linhas)
 constexpr double kInicioCorpo = 6.35 + 43.1;
 constexpr double kFimCorpo = 210 - 6.35 - 17.7;
 
-// The body's lines of a page: the texts between the page header and the page footer, gathered
-// by line, from left to right.
-QStringList CorpoDaPagina(const PaginaRelatorio& pagina)
-{
-    std::map<double, std::map<double, QString>> linhas;   // top -> left -> text
-    for (const TextoPagina* t : Textos(pagina))
-        if (t->caixa.top() >= kInicioCorpo && t->caixa.bottom() <= kFimCorpo)
-            linhas[t->caixa.top()][t->caixa.left()] = t->texto;
-    QStringList corpo;
-    for (const auto& [topo, textos] : linhas) {
-        QStringList lista;
-        for (const auto& [esquerda, texto] : textos)
-            lista << texto;
-        if (!Linha(lista).isEmpty())
-            corpo << Linha(lista);
-    }
-    return corpo;
-}
+QStringList CorpoDaPagina(const PaginaRelatorio& pagina) { return CorpoDaPagina(pagina, kInicioCorpo, kFimCorpo); }
 
+// The body's lines as printed, page after page.
 QStringList CorpoImpresso(const std::vector<PaginaRelatorio>& paginas)
 {
-    QStringList corpo;
-    for (const PaginaRelatorio& pagina : paginas)
-        corpo << CorpoDaPagina(pagina);
-    return corpo;
+    return CorpoDasPaginas(paginas, kInicioCorpo, kFimCorpo);
 }
 
 // Whether each detail line is shaded, page after page: a detail line is a regular (not bold)
@@ -253,53 +207,17 @@ std::vector<bool> Sombreamento(const std::vector<PaginaRelatorio>& paginas)
     return sombreadas;
 }
 
-class RelatorioQuadro3Teste : public ::testing::Test {
+class RelatorioQuadro3Teste : public RelatorioQuadroTeste {
 protected:
+    RelatorioQuadro3Teste() : RelatorioQuadroTeste(QStringLiteral("RelatorioQuadro3"), QStringLiteral(PASTA_REFERENCIAS)) {}
+
     void Monta(const std::vector<LinhaQ3>& linhas)
     {
         cdsQ3 = TabelaQuadro3(linhas);
         relatorio = std::make_unique<RelatorioQuadro3>(*cdsQ3, *cdsCliente, *cdsLogo);
-        // What the window does: the version suffix once, the period before the run, the unit
-        // at every generation.
-        relatorio->ppLabelVersao.legenda += QStringLiteral(" - Planilha Saúde Versão 07.03.2013");
-        relatorio->ppPeriodo.legenda = QStringLiteral("Período: 01/01/2013  até  31/12/2013");
-        relatorio->relatorio.AntesImprimir = [this] { relatorio->ppUnidade.legenda = QStringLiteral("R$ 1"); };
+        ComoAJanela(*relatorio, QStringLiteral("Período: 01/01/2013  até  31/12/2013"));
     }
 
-    // Exports to PDF, leaves a PNG rendering of it for a person, and returns pdftotext's text.
-    QString TextoExportado(const QString& caso)
-    {
-        const QString pdf = pasta.Caminho() + caso + ".pdf";
-        ExportaRelatorio(relatorio->relatorio, FormatoExportacao::Pdf, pdf);
-        ExportaRelatorio(relatorio->relatorio, FormatoExportacao::Png,
-                         PastaRenderizacoes() + "RelatorioQuadro3_" + caso + ".png");
-        return TextoDoPdf(pdf);
-    }
-
-    // The reference text of a case; PEL_ATUALIZA_REFERENCIAS=1 rewrites it from `atual`.
-    static QString Referencia(const QString& caso, const QString& atual)
-    {
-        const QString arquivo = QStringLiteral(PASTA_REFERENCIAS "/") + caso + ".txt";
-        QFile f(arquivo);
-        if (qEnvironmentVariableIntValue("PEL_ATUALIZA_REFERENCIAS") == 1) {
-            f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-            f.write(atual.toUtf8());
-            return atual;
-        }
-        if (!f.open(QIODevice::ReadOnly))
-            return QStringLiteral("(missing reference %1)").arg(arquivo);
-        return QString::fromUtf8(f.readAll());
-    }
-
-    LocalBrasileiro local;
-    PastaTemporaria pasta;
-    std::unique_ptr<TClientDataSet> cdsCliente = CriaTabela(
-        {{"CLNT1", FieldType::String, 80}, {"ENDERE", FieldType::String, 200}, {"CGC", FieldType::String, 18},
-         {"MEXER", FieldType::String, 4}},
-        {{"PREFEITURA MUNICIPAL DE SÃO JOÃO DO NORTE", "Praça da Matriz, 100 - Centro - CEP 13500-000",
-          "46.123.456/0001-78", "2013"}});
-    std::unique_ptr<TClientDataSet> cdsLogo = CriaTabela({{"LOGO", FieldType::Blob}, {"MOSTRA", FieldType::String, 1}},
-                                                         {{Logotipo(), "S"}});
     std::unique_ptr<TClientDataSet> cdsQ3;
     std::unique_ptr<RelatorioQuadro3> relatorio;
 };
@@ -320,7 +238,7 @@ TEST_F(RelatorioQuadro3Teste, EachSectionStartsAPageAndEachGroupPrintsTheTotalsO
 TEST_F(RelatorioQuadro3Teste, BothSectionsMatchTheirReferenceText)
 {
     Monta(Demonstrativo());
-    const QString texto = TextoExportado("duas_secoes");
+    const QString texto = TextoExportado(relatorio->relatorio, "duas_secoes");
     EXPECT_EQ(texto, Referencia("duas_secoes", texto));
     EXPECT_TRUE(texto.contains("Página 2 de 2"));
 }
@@ -336,7 +254,7 @@ TEST_F(RelatorioQuadro3Teste, SeveralPagesRepeatOnlyTheColumnHeadsAndMatchTheirR
     EXPECT_EQ(CorpoImpresso(paginas), CorpoEsperado(linhas));
     EXPECT_TRUE(CorpoDaPagina(paginas[1]).first().startsWith("10 | 303 | 01 | 310 | 000 | 3.3.90."));
 
-    const QString texto = TextoExportado("varias_paginas");
+    const QString texto = TextoExportado(relatorio->relatorio, "varias_paginas");
     EXPECT_EQ(texto, Referencia("varias_paginas", texto));
     EXPECT_EQ(texto.count("Classificação Econômica"), 3);
     EXPECT_TRUE(texto.contains("Página 3 de 3"));
@@ -345,7 +263,7 @@ TEST_F(RelatorioQuadro3Teste, SeveralPagesRepeatOnlyTheColumnHeadsAndMatchTheirR
 TEST_F(RelatorioQuadro3Teste, EmptyTableMatchesItsReferenceText)
 {
     Monta({});
-    const QString texto = TextoExportado("sem_dados");
+    const QString texto = TextoExportado(relatorio->relatorio, "sem_dados");
     EXPECT_EQ(texto, Referencia("sem_dados", texto));
     EXPECT_TRUE(texto.contains("Nenhum Dado Encontrado"));
     EXPECT_TRUE(texto.contains("Página 1 de 1"));

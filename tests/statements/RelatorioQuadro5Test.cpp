@@ -3,16 +3,12 @@
 // grow; "TOTAL (15%)" alone on its line; one page whatever the groups.
 #include "report/Exportacao.h"
 #include "statements/RelatorioQuadro5.h"
-#include "tests/report/ApoioRelatorio.h"
-#include "tests/support/PastaTemporaria.h"
+#include "tests/statements/ApoioRelatorioQuadro.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
-
-Value Opcional(const std::optional<double>& valor) { return valor ? Value(*valor) : Value(); }
 
 struct LinhaQ5A {
     int ordem;
@@ -108,8 +104,13 @@ std::vector<LinhaQ5C> SemPercentuais()
     return linhas;
 }
 
-class RelatorioQuadro5Teste : public ::testing::Test {
+class RelatorioQuadro5Teste : public RelatorioQuadroTeste {
 protected:
+    RelatorioQuadro5Teste() : RelatorioQuadroTeste(QStringLiteral("RelatorioQuadro5"), QStringLiteral(PASTA_REFERENCIAS))
+    {
+        cdsLogo = TabelaSemLogotipo();
+    }
+
     void Monta(const std::vector<LinhaQ5A>& receitas, int linhasMinimo, const std::vector<LinhaQ5C>& despesas,
                double minimoPrevisao = 2448060.00, double minimoArrecadacao = 653703.54)
     {
@@ -117,36 +118,7 @@ protected:
         cdsQ5B = TabelaQ5B(linhasMinimo, minimoPrevisao, minimoArrecadacao);
         cdsQ5C = TabelaQ5C(despesas);
         relatorio = std::make_unique<RelatorioQuadro5>(*cdsQ5A, *cdsQ5B, *cdsQ5C, *cdsCliente, *cdsLogo);
-        // What the window does: the version suffix once, the period before the run, the unit
-        // at every generation.
-        relatorio->ppLabelVersao.legenda += QStringLiteral(" - Planilha Saúde Versão 07.03.2013");
-        relatorio->ppPeriodo.legenda = QStringLiteral("Período: 01/01/2013  até  30/06/2013");
-        relatorio->relatorio.AntesImprimir = [this] { relatorio->ppUnidade.legenda = QStringLiteral("R$ 1"); };
-    }
-
-    // Exports to PDF, leaves a PNG rendering of it for a person, and returns pdftotext's text.
-    QString TextoExportado(const QString& caso)
-    {
-        const QString pdf = pasta.Caminho() + caso + ".pdf";
-        ExportaRelatorio(relatorio->relatorio, FormatoExportacao::Pdf, pdf);
-        ExportaRelatorio(relatorio->relatorio, FormatoExportacao::Png,
-                         PastaRenderizacoes() + "RelatorioQuadro5_" + caso + ".png");
-        return TextoDoPdf(pdf);
-    }
-
-    // The reference text of a case; PEL_ATUALIZA_REFERENCIAS=1 rewrites it from `atual`.
-    static QString Referencia(const QString& caso, const QString& atual)
-    {
-        const QString arquivo = QStringLiteral(PASTA_REFERENCIAS "/") + caso + ".txt";
-        QFile f(arquivo);
-        if (qEnvironmentVariableIntValue("PEL_ATUALIZA_REFERENCIAS") == 1) {
-            f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-            f.write(atual.toUtf8());
-            return atual;
-        }
-        if (!f.open(QIODevice::ReadOnly))
-            return QStringLiteral("(missing reference %1)").arg(arquivo);
-        return QString::fromUtf8(f.readAll());
+        ComoAJanela(*relatorio, QStringLiteral("Período: 01/01/2013  até  30/06/2013"));
     }
 
     PaginaRelatorio UnicaPagina()
@@ -164,15 +136,6 @@ protected:
         return t ? t->caixa.top() : 0;
     }
 
-    LocalBrasileiro local;
-    PastaTemporaria pasta;
-    std::unique_ptr<TClientDataSet> cdsCliente = CriaTabela(
-        {{"CLNT1", FieldType::String, 80}, {"ENDERE", FieldType::String, 200}, {"CGC", FieldType::String, 18},
-         {"MEXER", FieldType::String, 4}},
-        {{"PREFEITURA MUNICIPAL DE SÃO JOÃO DO NORTE", "Praça da Matriz, 100 - Centro - CEP 13500-000",
-          "46.123.456/0001-78", "2013"}});
-    std::unique_ptr<TClientDataSet> cdsLogo =
-        CriaTabela({{"LOGO", FieldType::Blob}, {"MOSTRA", FieldType::String, 1}}, {});
     std::unique_ptr<TClientDataSet> cdsQ5A, cdsQ5B, cdsQ5C;
     std::unique_ptr<RelatorioQuadro5> relatorio;
 };
@@ -180,14 +143,14 @@ protected:
 TEST_F(RelatorioQuadro5Teste, StatementMatchesItsReferenceText)
 {
     Monta(ReceitasDemonstracao, 1, DespesasDemonstracao);
-    const QString texto = TextoExportado("demonstrativo");
+    const QString texto = TextoExportado(relatorio->relatorio, "demonstrativo");
     EXPECT_EQ(texto, Referencia("demonstrativo", texto));
 }
 
 TEST_F(RelatorioQuadro5Teste, PercentagesOfAZeroBasePrintAsEmptyCells)
 {
     Monta(ReceitasZeradas, 1, SemPercentuais(), 0, 0);
-    const QString texto = TextoExportado("bases_zero");
+    const QString texto = TextoExportado(relatorio->relatorio, "bases_zero");
     EXPECT_EQ(texto, Referencia("bases_zero", texto));
     EXPECT_FALSE(texto.contains(QRegularExpression("\\d %"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains("DESPESA LÍQUIDA DA SAÚDE"));

@@ -1,0 +1,137 @@
+#pragma once
+// What the statement window tests share: the message recorder and the query recorder that note
+// whether the wait window was up, the user's gestures on the period and unit controls, and a
+// fixture holding the window over a fiscal-year database built for the test.
+
+#include "config/BaseDados.h"
+#include "platform/Mensagens.h"
+#include "statements/UAguardeVista.h"
+#include "tests/statements/AmbientePrograma.h"
+#include "tests/statements/GravadorConsultas.h"
+#include "tests/statements/JanelaModal.h"
+#include "widgets/TEditDataNula.h"
+#include "widgets/TGrupoRadio.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+inline const QString kMensagemUltimoLancamento = QStringLiteral(
+    "A data final informada para calculo do relatório é maior que a ultima data encontrada nos \r"
+    "lançamentos do Diário AUDESP, esse quadro só poderá ser gerado no período informado após \r"
+    "efetuar os lançamentos de rotina para o mesmo período!");
+
+// Records each message with whether the wait window was up when it was shown.
+class GravadorComAguarde : public ExibidorMensagens {
+public:
+    GravadorComAguarde() : anterior_(ExibidorAtual()) { DefineExibidorMensagens(this); }
+    ~GravadorComAguarde() override { DefineExibidorMensagens(anterior_); }
+    void Mostra(const QString& texto, const QString&, IconeMensagem) override
+    {
+        mensagens.append({texto, frmAguardeVista != nullptr});
+    }
+
+    struct Mensagem {
+        QString texto;
+        bool comAguarde;
+    };
+    QList<Mensagem> mensagens;
+
+private:
+    ExibidorMensagens* anterior_;
+};
+
+// Notes for each of the generators' queries whether the wait window was up.
+class ConsultasSobAguarde : public GravadorConsultas {
+public:
+    std::vector<bool> comAguarde;
+
+protected:
+    void AoConsultar() override { comAguarde.push_back(frmAguardeVista != nullptr); }
+};
+
+// A click on the item's button, where the user clicks it.
+inline void EscolheItem(TGrupoRadio* grupo, int indice)
+{
+    QRadioButton* item = grupo->Item(indice);
+    QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(6, item->height() / 2));
+}
+
+// The period chosen from the list, as the user chooses it.
+inline void EscolhePeriodo(QComboBox* lista, int indice)
+{
+    lista->setCurrentIndex(indice);
+    emit lista->activated(indice);
+}
+
+inline QStringList Itens(const QComboBox* lista)
+{
+    QStringList itens;
+    for (int i = 0; i < lista->count(); ++i)
+        itens << lista->itemText(i);
+    return itens;
+}
+
+// A statement window over the database of `ambiente_`: the test fills the database, then
+// calls Abre().
+template <class Janela>
+class JanelaQuadroTeste : public testing::Test {
+protected:
+    // Connects the data module to the filled database and shows the window, active.
+    void Abre()
+    {
+        ambiente_.Conecta();
+        janela_ = std::make_unique<Janela>();
+        janela_->show();
+        Ativa();
+    }
+
+    // The window active again, as it is for the user once a preview has closed.
+    void Ativa()
+    {
+        janela_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
+    }
+
+    void Datas(const QString& inicio, const QString& fim)
+    {
+        janela_->qzDataIni->Edit()->setText(inicio);
+        janela_->qzDataFim->Edit()->setText(fim);
+    }
+
+    // Presses "&Imprimir"; a preview that opens is closed at once.
+    bool Imprime()
+    {
+        AoAbrirModal<QWidget> fechaVisualizacao([](QWidget* visualizacao) { visualizacao->close(); },
+                                                [this](QWidget* janela) { return janela != janela_.get(); });
+        QTest::mouseClick(janela_->BtnImprimir, Qt::LeftButton);
+        return fechaVisualizacao.Executou();
+    }
+
+    // A print of the first quarter that the database refuses: its own message, containing
+    // `mensagemBanco`, shown once the wait window is gone; no preview, the cursor restored and
+    // the report's period label as it was.
+    void ImprimeRecusadoPeloBanco(const QString& mensagemBanco)
+    {
+        janela_->Relatorio.ppPeriodo.legenda = QStringLiteral("anterior");
+        GravadorComAguarde gravador;
+        Datas(QStringLiteral("01/01/2013"), QStringLiteral("31/03/2013"));
+        EXPECT_FALSE(Imprime());
+        ASSERT_EQ(gravador.mensagens.size(), 1);
+        EXPECT_TRUE(gravador.mensagens[0].texto.contains(mensagemBanco)) << gravador.mensagens[0].texto.toStdString();
+        EXPECT_FALSE(gravador.mensagens[0].comAguarde);
+        EXPECT_EQ(frmAguardeVista, nullptr);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(janela_->Relatorio.ppPeriodo.legenda, QStringLiteral("anterior"));
+    }
+
+    AmbientePrograma ambiente_;
+    std::unique_ptr<Janela> janela_;
+};
