@@ -1,12 +1,11 @@
 #include "statements/MolduraRelatorio.h"
 
 #include "report/preview/JanelaPrevia.h"
+#include "statements/PecasRelatorio.h"
+
+using namespace PecasRelatorio;
 
 namespace {
-
-const QString kRoman = QStringLiteral("Roman 20cpi");
-constexpr double kRegua = 0.75;    // points
-constexpr double kLinha8 = 3.44;   // mm: a line of 8 pt text
 
 // Rows of the identification region, from the header's top.
 constexpr double kTopoNome = 1.0;
@@ -16,20 +15,6 @@ constexpr double kTopoCgc = 11.4;
 constexpr double kReguaTitulo = 19.0;
 constexpr double kTopoTitulo = 20.0;
 constexpr double kAlturaTitulo = 4.8;
-
-Rotulo& NovoRotulo(Banda& banda, const QString& nome, QRectF caixa, const QString& legenda, FonteRelatorio fonte,
-                   Alinhamento alinhamento = Alinhamento::Esquerda)
-{
-    Rotulo& rotulo = banda.Adiciona<Rotulo>(nome, caixa, legenda);
-    rotulo.fonte = fonte;
-    rotulo.alinhamento = alinhamento;
-    return rotulo;
-}
-
-void NovaRegua(Banda& banda, const QString& nome, double inicio, double fim, double topo)
-{
-    banda.Adiciona<Linha>(nome, QRectF(inicio, topo, fim - inicio, 1), Linha::Posicao::Topo, kRegua);
-}
 
 // The body's identification: logo, name, address, tax number and fiscal year; the data texts
 // take the width of their content.

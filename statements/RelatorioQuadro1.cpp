@@ -1,17 +1,16 @@
 #include "statements/RelatorioQuadro1.h"
 
-namespace {
+#include "statements/PecasRelatorio.h"
 
-const QString kRoman = QStringLiteral("Roman 20cpi");
-const QString kFormatoValor = QStringLiteral("#,0.00;-#,0.00");
-constexpr double kLinha8 = 3.44;
+using namespace PecasRelatorio;
+
+namespace {
 
 void Cabeca(Banda& banda, const char* nome, const char* legenda, double esquerda, double topo, double largura,
             Alinhamento alinhamento)
 {
-    Rotulo& rotulo = banda.Adiciona<Rotulo>(nome, QRectF(esquerda, topo, largura, kLinha8), QString::fromUtf8(legenda));
-    rotulo.fonte = {kRoman, 8, true};
-    rotulo.alinhamento = alinhamento;
+    NovoRotulo(banda, nome, QRectF(esquerda, topo, largura, kLinha8), QString::fromUtf8(legenda), {kRoman, 8, true},
+               alinhamento);
 }
 
 TextoDados& Coluna(Banda& banda, const char* nome, PipelineDados& dados, const char* campo, double esquerda,

@@ -1,13 +1,11 @@
 #include "statements/RelatorioQuadro2.h"
 
 #include "dataset/ClientDataSet.h"
+#include "statements/PecasRelatorio.h"
+
+using namespace PecasRelatorio;
 
 namespace {
-
-const QString kRoman = QStringLiteral("Roman 20cpi");
-const QString kFormatoValor = QStringLiteral("#,0.00;-#,0.00");
-constexpr double kLinha8 = 3.44;   // mm: a line of 8 pt text
-constexpr double kRegua = 0.75;    // points
 
 // The body's width: the caption band and the rules of the body.
 constexpr double kCorpoInicio = 19.6;
@@ -25,15 +23,6 @@ const ColunaValor ColunasValor[3] = {
     {"ACUMULADO", 242.4, 26.7},
 };
 
-Rotulo& NovoRotulo(Banda& banda, const QString& nome, QRectF caixa, const QString& legenda, bool negrito,
-                   Alinhamento alinhamento = Alinhamento::Esquerda)
-{
-    Rotulo& rotulo = banda.Adiciona<Rotulo>(nome, caixa, legenda);
-    rotulo.fonte = {kRoman, 8, negrito};
-    rotulo.alinhamento = alinhamento;
-    return rotulo;
-}
-
 void NovoDado(Banda& banda, const QString& nome, PipelineDados& dados, const char* campo, double esquerda,
               double largura, double topo, bool negrito)
 {
@@ -41,21 +30,22 @@ void NovoDado(Banda& banda, const QString& nome, PipelineDados& dados, const cha
     texto.fonte = {kRoman, 8, negrito};
 }
 
+// A rule across the body.
 void NovaRegua(Banda& banda, const QString& nome, double topo)
 {
-    banda.Adiciona<Linha>(nome, QRectF(kCorpoInicio, topo, kCorpoFim - kCorpoInicio, 1), Linha::Posicao::Topo, kRegua);
+    PecasRelatorio::NovaRegua(banda, nome, kCorpoInicio, kCorpoFim, topo);
+}
+
+QRectF CaixaColuna(const ColunaValor& coluna, double topo)
+{
+    return QRectF(coluna.esquerda, topo, coluna.largura, kLinha8);
 }
 
 // The three amounts of a row in the detail band.
 void NovosValores(Banda& banda, PipelineDados& dados, double topo)
 {
-    for (const ColunaValor& coluna : ColunasValor) {
-        TextoDados& texto = banda.Adiciona<TextoDados>(
-            QStringLiteral("ppDB") + coluna.campo, QRectF(coluna.esquerda, topo, coluna.largura, kLinha8), dados,
-            coluna.campo, kFormatoValor);
-        texto.fonte = {kRoman, 8};
-        texto.alinhamento = Alinhamento::Direita;
-    }
+    for (const ColunaValor& coluna : ColunasValor)
+        NovoValor(banda, QStringLiteral("ppDB") + coluna.campo, CaixaColuna(coluna, topo), dados, coluna.campo);
 }
 
 // The sums of the three amounts under their columns: over the group `grupo` (the whole body
@@ -63,15 +53,8 @@ void NovosValores(Banda& banda, PipelineDados& dados, double topo)
 void NovasSomas(Banda& banda, const QString& prefixo, PipelineDados& dados, const Grupo* grupo, bool antecipada,
                 double topo)
 {
-    for (const ColunaValor& coluna : ColunasValor) {
-        CampoSoma& soma = banda.Adiciona<CampoSoma>(prefixo + coluna.campo,
-                                                    QRectF(coluna.esquerda, topo, coluna.largura, kLinha8), dados,
-                                                    coluna.campo, kFormatoValor);
-        soma.fonte = {kRoman, 8, true};
-        soma.alinhamento = Alinhamento::Direita;
-        soma.grupoReinicio = grupo;
-        soma.antecipada = antecipada;
-    }
+    for (const ColunaValor& coluna : ColunasValor)
+        NovaSoma(banda, prefixo + coluna.campo, CaixaColuna(coluna, topo), dados, coluna.campo, grupo, antecipada);
 }
 
 // Two lines of bold column heads, the caption band between two rules.
@@ -80,8 +63,8 @@ void CabecasColunas(Banda& banda)
     constexpr double linha1 = 0.6, linha2 = 4.3, entreLinhas = 2.45;
     const auto cabeca = [&banda](const char* nome, const char* legenda, double esquerda, double topo, double largura,
                                  Alinhamento alinhamento) {
-        NovoRotulo(banda, nome, QRectF(esquerda, topo, largura, kLinha8), QString::fromUtf8(legenda), true,
-                   alinhamento);
+        NovoRotulo(banda, nome, QRectF(esquerda, topo, largura, kLinha8), QString::fromUtf8(legenda),
+                   {kRoman, 8, true}, alinhamento);
     };
     const Alinhamento esquerda = Alinhamento::Esquerda, direita = Alinhamento::Direita;
     cabeca("ppLabelFonte", "Fonte", 19.8, linha1, 12.0, esquerda);
@@ -134,7 +117,7 @@ RelatorioQuadro2::RelatorioQuadro2(TClientDataSet& cdsQ2, TClientDataSet& cdsCli
     rodapeQuadro.nome = QStringLiteral("ppGroupFooterBand1");
     rodapeQuadro.altura = 4.0;
     NovoRotulo(rodapeQuadro, "ppLabelSubtotal", QRectF(kCorpoInicio, 0.28, 60, kLinha8),
-               QStringLiteral("SUBTOTAL DAS RECEITAS"), true);
+               QStringLiteral("SUBTOTAL DAS RECEITAS"), {kRoman, 8, true});
     NovasSomas(rodapeQuadro, "ppSubtotal", ppDados, &ppGroup1, false, 0.28);
 
     ppGroup5.manterJunto = true;
@@ -173,7 +156,7 @@ RelatorioQuadro2::RelatorioQuadro2(TClientDataSet& cdsQ2, TClientDataSet& cdsCli
     NovoDado(detalhe, "ppDBCodigoAplicacao", ppDados, "VINCODIGO", 36.8, 7.7, topo, false);
     NovoDado(detalhe, "ppDBCodRe", ppDados, "CODRE", 46.0, 16.1, topo, false);
     // Its box is narrower than the hyphen itself.
-    NovoRotulo(detalhe, "ppLabelHifen", QRectF(61.9, topo, 0.9, kLinha8), QStringLiteral("-"), false)
+    NovoRotulo(detalhe, "ppLabelHifen", QRectF(61.9, topo, 0.9, kLinha8), QStringLiteral("-"), {kRoman, 8})
         .ajustaLargura = true;
     NovoDado(detalhe, "ppDBNomRe", ppDados, "NOMRE", 63.5, 116.7, topo, false);
     NovosValores(detalhe, ppDados, topo);
@@ -182,7 +165,7 @@ RelatorioQuadro2::RelatorioQuadro2(TClientDataSet& cdsQ2, TClientDataSet& cdsCli
     sumario.nome = QStringLiteral("ppSummaryBand1");
     sumario.altura = 13.2;
     NovaRegua(sumario, "ppLine7", 1.0);
-    NovoRotulo(sumario, "ppLabelTotal", QRectF(kCorpoInicio, 2.0, 30, kLinha8), QStringLiteral("TOTAL:"), true);
+    NovoRotulo(sumario, "ppLabelTotal", QRectF(kCorpoInicio, 2.0, 30, kLinha8), QStringLiteral("TOTAL:"), {kRoman, 8, true});
     NovasSomas(sumario, "ppTotal", ppDados, nullptr, false, 2.0);
 }
 

@@ -1,13 +1,11 @@
 #include "statements/RelatorioQuadro3.h"
 
 #include "dataset/ClientDataSet.h"
+#include "statements/PecasRelatorio.h"
+
+using namespace PecasRelatorio;
 
 namespace {
-
-const QString kRoman = QStringLiteral("Roman 20cpi");
-const QString kFormatoValor = QStringLiteral("#,0.00;-#,0.00");
-constexpr double kLinha8 = 3.44;   // mm: a line of 8 pt text
-constexpr double kRegua = 0.75;    // points
 constexpr double kReguaInicio = 5.3;
 constexpr double kReguaFim = 278.6;
 
@@ -36,10 +34,8 @@ constexpr double kTopoCabeca2 = 38.6;
 Rotulo& Cabeca(Banda& banda, const QString& nome, const QString& legenda, double esquerda, double topo,
                double largura, Alinhamento alinhamento = Alinhamento::Esquerda)
 {
-    Rotulo& rotulo = banda.Adiciona<Rotulo>(nome, QRectF(esquerda, topo, largura, kLinha8), legenda);
-    rotulo.fonte = {kRoman, 8, true};
-    rotulo.alinhamento = alinhamento;
-    return rotulo;
+    return NovoRotulo(banda, nome, QRectF(esquerda, topo, largura, kLinha8), legenda, {kRoman, 8, true},
+                      alinhamento);
 }
 
 void CabecasDeColuna(Banda& cabecalho)
@@ -60,9 +56,12 @@ void CabecasDeColuna(Banda& cabecalho)
         Cabeca(cabecalho, "ppLabel" + campo + "2", coluna.cabeca2, esquerda, kTopoCabeca2, kLarguraValor,
                Alinhamento::Direita);
     }
-    cabecalho.Adiciona<Linha>("ppLineCabecas", QRectF(kReguaInicio, kTopoCabeca2 + kLinha8 + 0.4,
-                                                     kReguaFim - kReguaInicio, 1),
-                              Linha::Posicao::Topo, kRegua);
+    NovaRegua(cabecalho, "ppLineCabecas", kReguaInicio, kReguaFim, kTopoCabeca2 + kLinha8 + 0.4);
+}
+
+QRectF CaixaValor(const ColunaValor& coluna, double topo)
+{
+    return QRectF(coluna.esquerda, topo, kLarguraValor, kLinha8);
 }
 
 TextoDados& Texto(Banda& banda, const QString& nome, PipelineDados& dados, const char* campo, double esquerda,
@@ -78,15 +77,9 @@ TextoDados& Texto(Banda& banda, const QString& nome, PipelineDados& dados, const
 // group, the running totals, which the summary prints once every row is in.
 void Somas(Banda& banda, const QString& prefixo, PipelineDados& dados, const Grupo* grupo, double topo)
 {
-    for (const ColunaValor& coluna : kColunasValor) {
-        CampoSoma& soma = banda.Adiciona<CampoSoma>(prefixo + QLatin1String(coluna.campo),
-                                                    QRectF(coluna.esquerda, topo, kLarguraValor, kLinha8),
-                                                    dados, QLatin1String(coluna.campo), kFormatoValor);
-        soma.fonte = {kRoman, 8, true};
-        soma.alinhamento = Alinhamento::Direita;
-        soma.grupoReinicio = grupo;
-        soma.antecipada = grupo != nullptr;
-    }
+    for (const ColunaValor& coluna : kColunasValor)
+        NovaSoma(banda, prefixo + QLatin1String(coluna.campo), CaixaValor(coluna, topo), dados,
+                 QLatin1String(coluna.campo), grupo, grupo != nullptr);
 }
 
 void CabecalhoGrupo(Grupo& grupo, const QString& nome, double altura)
@@ -151,23 +144,17 @@ RelatorioQuadro3::RelatorioQuadro3(TClientDataSet& cdsQ3, TClientDataSet& cdsCli
     Texto(ppDetailBand1, "ppDBTextCod", ppDados, "VINCODIGO", 36.8, topo, 7.7, false);
     Texto(ppDetailBand1, "ppDBTextCatec", ppDados, "CATEC", 46.0, topo, 18.3, false);
     // Its box is narrower than the hyphen itself.
-    Rotulo& hifen = ppDetailBand1.Adiciona<Rotulo>("ppLabelHifen", QRectF(64.3, topo, 1.1, kLinha8), QStringLiteral("-"));
-    hifen.fonte = {kRoman, 8};
-    hifen.ajustaLargura = true;
+    NovoRotulo(ppDetailBand1, "ppLabelHifen", QRectF(64.3, topo, 1.1, kLinha8), QStringLiteral("-"), {kRoman, 8})
+        .ajustaLargura = true;
     Texto(ppDetailBand1, "ppDBTextNome", ppDados, "NOME", 65.9, topo, 103.5, false);
-    for (const ColunaValor& coluna : kColunasValor) {
-        TextoDados& valor = ppDetailBand1.Adiciona<TextoDados>(
-            "ppDBText" + QLatin1String(coluna.campo), QRectF(coluna.esquerda, topo, kLarguraValor, kLinha8),
-            ppDados, QLatin1String(coluna.campo), kFormatoValor);
-        valor.fonte = {kRoman, 8};
-        valor.alinhamento = Alinhamento::Direita;
-    }
+    for (const ColunaValor& coluna : kColunasValor)
+        NovoValor(ppDetailBand1, "ppDBText" + QLatin1String(coluna.campo), CaixaValor(coluna, topo), ppDados,
+                  QLatin1String(coluna.campo));
     ppDetailBand1.AntesImprimir = [this] { ppDetailBand1BeforePrint(); };
 
     ppSummaryBand1.nome = QStringLiteral("ppSummaryBand1");
     ppSummaryBand1.altura = 13.2;
-    ppSummaryBand1.Adiciona<Linha>("ppLineTotal", QRectF(kReguaInicio, 1.0, kReguaFim - kReguaInicio, 1),
-                                   Linha::Posicao::Topo, kRegua);
+    NovaRegua(ppSummaryBand1, "ppLineTotal", kReguaInicio, kReguaFim, 1.0);
     Cabeca(ppSummaryBand1, "ppLabelTotal", "TOTAL:", 5.3, 2.0, 20);
     Somas(ppSummaryBand1, "ppSomaTotal", ppDados, nullptr, 2.0);
 }

@@ -1,13 +1,14 @@
 #include "statements/RelatorioQuadro5.h"
 
+#include "statements/PecasRelatorio.h"
+
+using namespace PecasRelatorio;
+
 namespace {
 
-const QString kRoman = QStringLiteral("Roman 20cpi");
-const QString kFormatoValor = QStringLiteral("#,0.00;-#,0.00");
 const QString kFormatoPercentual = QStringLiteral("0.00 %");
-constexpr double kReguaFina = 0.75;     // points
-constexpr double kReguaGrossa = 1.5;
-constexpr double kLinha8 = 3.44;        // mm: a line of 8 pt text
+constexpr double kReguaFina = kRegua;
+constexpr double kReguaGrossa = 1.5;    // points
 constexpr double kLinha9 = 3.9;         // mm: a line of 9 pt text
 
 const FonteRelatorio kTexto{kRoman, 8};
@@ -18,11 +19,8 @@ const FonteRelatorio kTitulo{kRoman, 9, true};
 Rotulo& Legenda(ConjuntoComponentes& onde, const char* nome, const char* legenda, double inicio, double fim,
                 double topo, FonteRelatorio fonte, Alinhamento alinhamento)
 {
-    Rotulo& rotulo = onde.Adiciona<Rotulo>(
-        nome, QRectF(inicio, topo, fim - inicio, fonte.tamanho > 8 ? kLinha9 : kLinha8), QString::fromUtf8(legenda));
-    rotulo.fonte = fonte;
-    rotulo.alinhamento = alinhamento;
-    return rotulo;
+    return NovoRotulo(onde, nome, QRectF(inicio, topo, fim - inicio, fonte.tamanho > 8 ? kLinha9 : kLinha8),
+                      QString::fromUtf8(legenda), fonte, alinhamento);
 }
 
 // A field printed between `inicio` and `fim`.
@@ -37,12 +35,6 @@ TextoDados& Campo(ConjuntoComponentes& onde, const char* nome, PipelineDados& da
     return texto;
 }
 
-// A rule across `inicio` to `fim` at `topo`.
-void Regua(ConjuntoComponentes& onde, const char* nome, double inicio, double fim, double topo, double peso)
-{
-    onde.Adiciona<Linha>(nome, QRectF(inicio, topo, fim - inicio, 1), Linha::Posicao::Topo, peso);
-}
-
 // Sub-report A, "RECEITAS DE IMPOSTOS": the captions, one line per revenue row and the totals of
 // the group's two columns.
 void MontaReceitas(CorpoRelatorio& corpo, PipelineDados& q5a)
@@ -54,11 +46,11 @@ void MontaReceitas(CorpoRelatorio& corpo, PipelineDados& q5a)
     cabecalho.altura = 12.435;
     cabecalho.dinamica = true;
     Campo(cabecalho, "ppDBTextGrupoA", q5a, "GRUPO", 8.731, 125.412, 0.265, kTitulo, Alinhamento::Centro);
-    Regua(cabecalho, "ppLineGrupoA", 7.938, 125.942, 4.4, kReguaGrossa);
+    NovaRegua(cabecalho, "ppLineGrupoA", 7.938, 125.942, 4.4, kReguaGrossa);
     Legenda(cabecalho, "ppLabelPrevisao", "Previsão Atualizada", 66.0, 97.102, 5.3, kNegrito, Alinhamento::Direita);
     Legenda(cabecalho, "ppLabelArrecadacao", "Arrecadação", 98.954, 124.619, 5.3, kNegrito, Alinhamento::Direita);
     Legenda(cabecalho, "ppLabelAtePeriodo", "até o Período", 98.954, 124.619, 8.7, kNegrito, Alinhamento::Direita);
-    Regua(cabecalho, "ppLineLegendasA", 69.056, 125.677, 12.2, kReguaFina);
+    NovaRegua(cabecalho, "ppLineLegendasA", 69.056, 125.677, 12.2, kReguaFina);
 
     Banda& detalhe = corpo.detalhe;
     detalhe.altura = kLinha8;
@@ -68,17 +60,10 @@ void MontaReceitas(CorpoRelatorio& corpo, PipelineDados& q5a)
 
     Banda& rodape = grupo.rodape;
     rodape.altura = 7.938;
-    Regua(rodape, "ppLineTotalA", 69.056, 125.677, 0.5, kReguaFina);
+    NovaRegua(rodape, "ppLineTotalA", 69.056, 125.677, 0.5, kReguaFina);
     Legenda(rodape, "ppLabelTotalA", "Total", 8.467, 30.0, 1.3, kNegrito, Alinhamento::Esquerda);
-    const auto soma = [&](const char* nome, const char* campo, double inicio, double fim) {
-        CampoSoma& s = rodape.Adiciona<CampoSoma>(nome, QRectF(inicio, 1.3, fim - inicio, kLinha8), q5a, campo,
-                                                  kFormatoValor);
-        s.fonte = kNegrito;
-        s.alinhamento = Alinhamento::Direita;
-        s.grupoReinicio = &grupo;
-    };
-    soma("ppDBCalcValor1A", "VALOR1", 70.908, 97.102);
-    soma("ppDBCalcValor2A", "VALOR2", 98.425, 124.619);
+    NovaSoma(rodape, "ppDBCalcValor1A", QRectF(70.908, 1.3, 97.102 - 70.908, kLinha8), q5a, "VALOR1", &grupo, false);
+    NovaSoma(rodape, "ppDBCalcValor2A", QRectF(98.425, 1.3, 124.619 - 98.425, kLinha8), q5a, "VALOR2", &grupo, false);
 }
 
 // Sub-report B, "APLICAÇÃO MÍNIMA CONSTITUCIONAL": the captions of the two columns and the two
@@ -91,7 +76,7 @@ void MontaMinimo(CorpoRelatorio& corpo, PipelineDados& q5b)
     Banda& cabecalho = grupo.cabecalho;
     cabecalho.altura = 5.556;
     Campo(cabecalho, "ppDBTextGrupoB", q5b, "GRUPO", 8.731, 109.273, 0.265, kTitulo, Alinhamento::Centro);
-    Regua(cabecalho, "ppLineGrupoB", 7.938, 109.274, 4.4, kReguaGrossa);
+    NovaRegua(cabecalho, "ppLineGrupoB", 7.938, 109.274, 4.4, kReguaGrossa);
 
     Banda& detalhe = corpo.detalhe;
     detalhe.altura = 8.467;
@@ -132,21 +117,21 @@ const ColunaDespesa kColunasDespesa[] = {
 // and "%" over each amount and percentage.
 void MontaCabecalhoDespesas(ConjuntoComponentes& regiao)
 {
-    Regua(regiao, "ppLineDespesas1", 5.556, 278.871, 0.3, kReguaFina);
+    NovaRegua(regiao, "ppLineDespesas1", 5.556, 278.871, 0.3, kReguaFina);
     Legenda(regiao, "ppLabelDespesas", "DESPESAS COM RECURSOS DA SAÚDE", 5.556, 278.871, 1.0, kTitulo,
             Alinhamento::Centro);
-    Regua(regiao, "ppLineDespesas2", 5.556, 278.871, 5.2, kReguaGrossa);
+    NovaRegua(regiao, "ppLineDespesas2", 5.556, 278.871, 5.2, kReguaGrossa);
     for (const ColunaDespesa& c : kColunasDespesa) {
         const double fim = c.inicioCabeca + c.larguraCabeca;
         Legenda(regiao, "ppLabelColuna1", c.linha1, c.inicioCabeca, fim, 6.0, kNegrito, Alinhamento::Centro);
         Legenda(regiao, "ppLabelColuna2", c.linha2, c.inicioCabeca, fim, 9.5, kNegrito, Alinhamento::Centro);
-        Regua(regiao, "ppLineColuna", c.inicioCabeca, fim, 13.2, kReguaFina);
+        NovaRegua(regiao, "ppLineColuna", c.inicioCabeca, fim, 13.2, kReguaFina);
         Legenda(regiao, "ppLabelValor", "Valor", c.inicioValor, c.inicioValor + kLarguraValor, 13.8, kNegrito,
                 Alinhamento::Direita);
         Legenda(regiao, "ppLabelPercentual", "%", c.inicioPercentual, c.inicioPercentual + kLarguraPercentual, 13.8,
                 kNegrito, Alinhamento::Direita);
     }
-    Regua(regiao, "ppLineDespesas3", 93.398, 277.284, 17.4, kReguaFina);
+    NovaRegua(regiao, "ppLineDespesas3", 93.398, 277.284, 17.4, kReguaFina);
 }
 
 // One line per part C row: the caption, then each amount centred and its percentage.
@@ -196,12 +181,12 @@ RelatorioQuadro5::RelatorioQuadro5(TClientDataSet& cdsQ5A, TClientDataSet& cdsQ5
     GrupoGrupo.manterJunto = true;
     GrupoGrupo.cabecalho.altura = 5.556;
     Campo(GrupoGrupo.cabecalho, "ppDBTextGrupo", ppQ5C, "GRUPO", 5.556, 278.607, 0.4, kTitulo, Alinhamento::Centro);
-    Regua(GrupoGrupo.cabecalho, "ppLineGrupo", 5.292, 278.607, 4.6, kReguaGrossa);
+    NovaRegua(GrupoGrupo.cabecalho, "ppLineGrupo", 5.292, 278.607, 4.6, kReguaGrossa);
 
     GrupoSubgrupo.cabecalho.altura = 5.027;
     Campo(GrupoSubgrupo.cabecalho, "ppDBTextSubgrupo", ppQ5C, "SUBGRUPO", 5.556, 92.869, 0.4, kTitulo,
           Alinhamento::Centro);
-    Regua(GrupoSubgrupo.cabecalho, "ppLineSubgrupo", 5.291, 278.606, 4.5, kReguaFina);
+    NovaRegua(GrupoSubgrupo.cabecalho, "ppLineSubgrupo", 5.291, 278.606, 4.5, kReguaFina);
 
     MontaDetalheDespesas(relatorio.corpo.detalhe, ppQ5C);
 }
