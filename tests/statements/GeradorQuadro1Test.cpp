@@ -6,14 +6,11 @@
 #include "config/BaseDados.h"
 #include "dataset/ClientDataSet.h"
 #include "platform/Erro.h"
+#include "tests/statements/AmbientePrograma.h"
 #include "tests/statements/GravadorConsultas.h"
 #include "tests/support/GravadorMensagens.h"
-#include "tests/support/PastaTemporaria.h"
-#include "tools/BaseExercicio.h"
-#include "tools/IniLocal.h"
+#include "tools/LoteInsercao.h"
 
-#include <QCoreApplication>
-#include <QFile>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -274,11 +271,6 @@ class GeradorQuadro1 : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        pasta_.ComoPastaPrograma();
-        ASSERT_TRUE(QFile::link(QCoreApplication::applicationDirPath() + "/dbxfb.dll",
-                                pasta_.Caminho() + "dbxfb.dll"));
-        const QString raiz = pasta_.Caminho() + "base/";
-        const BaseExercicio base = BaseExercicio::Cria(raiz, 2013);
         LoteInsercao lote;
         for (const LinhaReceita& r : Receitas)
             // CODRENUMERO left null: the names reach the rows only through the refresh.
@@ -288,11 +280,8 @@ protected:
             lote.Adiciona(LancamentoDiario{.DATAE = l.data, .BALCO = l.conta, .CODRE = l.codigo,
                                            .DEBIT = Quantia::Centavos(l.debito),
                                            .CREDI = Quantia::Centavos(l.credito)});
-        base.Grava(lote);
-        EscreveIniLocal(pasta_.Caminho(), raiz, 2013);
-
-        modulo_ = Tdm::Cria();
-        ASSERT_NE(modulo_, nullptr);
+        ambiente_.Base().Grava(lote);
+        ambiente_.Conecta();
         AtualizaCodigosNumericosReceita();
     }
 
@@ -304,8 +293,7 @@ protected:
     }
 
     GravadorMensagens mensagens_;
-    PastaTemporaria pasta_;
-    std::unique_ptr<Tdm> modulo_;
+    AmbientePrograma ambiente_;
     TClientDataSet cds_;
 };
 

@@ -11,15 +11,11 @@
 #include "platform/Erro.h"
 #include "statements/UClasseEnsinoQuadro1.h"
 #include "statements/UClasseEnsinoQuadro3.h"
+#include "tests/statements/AmbientePrograma.h"
 #include "tests/statements/GravadorConsultas.h"
 #include "tests/support/GravadorMensagens.h"
-#include "tests/support/PastaTemporaria.h"
-#include "tools/BaseExercicio.h"
-#include "tools/ExecutorIsql.h"
-#include "tools/IniLocal.h"
+#include "tools/LoteInsercao.h"
 
-#include <QCoreApplication>
-#include <QFile>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -203,35 +199,10 @@ QStringList Campos(const TClientDataSet& cds)
 
 // ---- The database and the data module ---------------------------------------------------
 
-// A program folder with the driver module and a TAVO.INI pointing at a year whose journal the
-// test gives, and the data module connected to it.
+// The program's surroundings with a year whose journal the test gives; the data module is
+// connected once the database is complete.
 class GeradorQuadro5 : public ::testing::Test {
 protected:
-    void CriaBase(const LoteInsercao& lote)
-    {
-        pasta_.ComoPastaPrograma();
-        ASSERT_TRUE(QFile::link(QCoreApplication::applicationDirPath() + "/dbxfb.dll",
-                                pasta_.Caminho() + "dbxfb.dll"));
-        const QString raiz = pasta_.Caminho() + "base/";
-        base_.emplace(BaseExercicio::Cria(raiz, 2013));
-        base_->Grava(lote);
-        EscreveIniLocal(pasta_.Caminho(), raiz, 2013);
-    }
-
-    // Once the database is complete: the embedded engine lets one process at a time open it.
-    void Conecta()
-    {
-        modulo_ = Tdm::Cria();
-        ASSERT_NE(modulo_, nullptr);
-    }
-
-    // The role loses its right to read `tabela`.
-    void Revoga(const QString& tabela)
-    {
-        ExecutaIsql("CONNECT " + LiteralSql(base_->Caminho()) + " USER 'SYSDBA';\nREVOKE SELECT ON " + tabela +
-                    " FROM ROLE RoleName;\nCOMMIT;\n");
-    }
-
     static LoteInsercao LoteReceitas(const std::vector<LinhaReceita>& receitas = Receitas)
     {
         LoteInsercao lote;
@@ -242,8 +213,8 @@ protected:
 
     void PreparaReceitas(const std::vector<LinhaReceita>& receitas = Receitas)
     {
-        CriaBase(LoteReceitas(receitas));
-        Conecta();
+        ambiente_.Base().Grava(LoteReceitas(receitas));
+        ambiente_.Conecta();
     }
 
     static void Periodo(const QString& dataFim, int divisor)
@@ -255,9 +226,7 @@ protected:
     }
 
     GravadorMensagens mensagens_;
-    PastaTemporaria pasta_;
-    std::optional<BaseExercicio> base_;
-    std::unique_ptr<Tdm> modulo_;
+    AmbientePrograma ambiente_;
     TClientDataSet cdsQ5A, cdsQ5B, cdsQ5C;
 };
 
@@ -440,9 +409,9 @@ TEST_F(GeradorQuadro5, EachPartRunsQuadro1InATableOfItsOwnFreedWhenItReturns)
 
 TEST_F(GeradorQuadro5, ADatabaseErrorReachesTheCallerWithTheTemporaryTableFreedAndTheBasesKept)
 {
-    CriaBase(LoteReceitas());
-    Revoga("RECTAB");
-    Conecta();
+    ambiente_.Base().Grava(LoteReceitas());
+    ambiente_.Revoga("SELECT", "RECTAB");
+    ambiente_.Conecta();
     Periodo("'31.03.2013'", 1);
     BasePrevista = 12.5;
     BaseArrecadada = 7.25;
@@ -665,8 +634,8 @@ TEST_P(PeriodoPartesABC, SpendingDeductionsAndPercentagesFollowTheJournalUpToThe
     LoteInsercao lote = LoteReceitas();
     for (const LinhaDespesa& l : Despesas)
         lote.Adiciona(Lancamento(l));
-    CriaBase(lote);
-    Conecta();
+    ambiente_.Base().Grava(lote);
+    ambiente_.Conecta();
     Periodo(caso.dataFim, caso.divisor);
     TEnsinoQ5::GeraQuadroA(cdsQ5A);
     TEnsinoQ5::GeraQuadroB(cdsQ5B);
@@ -707,8 +676,8 @@ TEST_F(GeradorQuadro5, PercentagesOfEachBaseAndNullOnesForAZeroBase)
                                         estagios(aposentadorias, 10000, 10000, 9000, 8000),
                                         estagios(pensoes, 5000, 5000, 4000, 3000)}))
         lote.Adiciona(Lancamento(l));
-    CriaBase(lote);
-    Conecta();
+    ambiente_.Base().Grava(lote);
+    ambiente_.Conecta();
     Periodo("'31.12.2013'", 1);
 
     const std::vector<std::vector<QString>> exemplo = {
@@ -781,8 +750,8 @@ TEST_F(GeradorQuadro5, EachSelectionTakesItsOwnRowsOfEitherQuadro3Section)
         pensoes += caso.pensao ? valor : 0;
         valor *= 2;
     }
-    CriaBase(lote);
-    Conecta();
+    ambiente_.Base().Grava(lote);
+    ambiente_.Conecta();
     Periodo("'31.12.2013'", 1);
     TEnsinoQ5::GeraQuadroC(cdsQ5C);
 
@@ -799,8 +768,8 @@ TEST_F(GeradorQuadro5, PartCRunsQuadro3InATableOfItsOwnFreedAlsoWhenQuadro3Fails
     LoteInsercao lote;
     for (const LinhaDespesa& l : Despesas)
         lote.Adiciona(Lancamento(l));
-    CriaBase(lote);
-    Conecta();
+    ambiente_.Base().Grava(lote);
+    ambiente_.Conecta();
     Periodo("'31.03.2013'", 1);
     {
         TabelasDuranteConsultas gravador;
@@ -810,9 +779,9 @@ TEST_F(GeradorQuadro5, PartCRunsQuadro3InATableOfItsOwnFreedAlsoWhenQuadro3Fails
         EXPECT_EQ(AcessoTesteEnsinoQ5::TabelasTemporarias(), 0);
     }
 
-    modulo_.reset();
-    Revoga("DESDIS");   // read by the Quadro 3 queries only
-    Conecta();
+    ambiente_.Desconecta();
+    ambiente_.Revoga("SELECT", "DESDIS");   // read by the Quadro 3 queries only
+    ambiente_.Conecta();
     try {
         TEnsinoQ5::GeraQuadroC(cdsQ5C);
         ADD_FAILURE() << "no error";

@@ -2,8 +2,8 @@
 
 # The generator of parts A, B and C on fixture databases, connected through the driver module.
 pel_add_test(testes_quadro5
-  SOURCES GeradorQuadro5Test.cpp
-  LIBS pel_statements pel_fixture)
+  SOURCES GeradorQuadro5Test.cpp AmbientePrograma.cpp
+  LIBS pel_statements pel_fixture pel_imagens)
 add_dependencies(testes_quadro5 dbxfb)
 
 # The Quadro 5 report: golden texts of its PDF export, kept in RelatorioQuadro5/.
