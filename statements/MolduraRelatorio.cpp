@@ -33,6 +33,16 @@ void Identificacao(Banda& cabecalho, PipelineDados& cliente, PipelineDados& logo
     dado("ppDBText8", "MEXER", QRectF(107.2, kTopoCgc, 10, kLinha8), {kRoman, 8});
 }
 
+// The rules of the widest statements, across the whole printable width.
+constexpr double kReguaLargaInicio = 5.3;
+constexpr double kReguaLargaFim = 278.6;
+
+QString LegendaLayout(const char* assunto, int quadro)
+{
+    return QString::fromUtf8(assunto)
+           + QStringLiteral("  -  (Layout de acordo com Quadro %1 - AUDESP)").arg(quadro);
+}
+
 } // namespace
 
 DiferencasMoldura DiferencasMoldura::Quadro1()
@@ -61,9 +71,7 @@ DiferencasMoldura DiferencasMoldura::Quadro2()
     d.reguaInicio = 18.8;
     d.reguaFim = 270.1;
     d.alturaCabecalho = 29.6;
-    d.alturaRodape = 17.7;
-    d.reguaRodape = 6.9;
-    d.legendaLayout = QStringLiteral("Receitas Vinculadas da Saúde  -  (Layout de acordo com Quadro 2 - AUDESP)");
+    d.legendaLayout = LegendaLayout("Receitas Vinculadas da Saúde", 2);
     return d;
 }
 
@@ -75,12 +83,10 @@ DiferencasMoldura DiferencasMoldura::Quadro3()
     d.subtitulo = QStringLiteral(
         "Desepas Orçamentárias com Recursos Próprios e Vinculados, do Exercício e de Exercícios Anteriores");
     d.fonteSubtitulo = {kRoman, 9, false, true};
-    d.reguaInicio = 5.3;
-    d.reguaFim = 278.6;
+    d.reguaInicio = kReguaLargaInicio;
+    d.reguaFim = kReguaLargaFim;
     d.alturaCabecalho = 43.1;
-    d.alturaRodape = 17.7;
-    d.reguaRodape = 6.9;
-    d.legendaLayout = QStringLiteral("Despesas com Saúde  -  (Layout de acordo com Quadro 3 - AUDESP)");
+    d.legendaLayout = LegendaLayout("Despesas com Saúde", 3);
     return d;
 }
 
@@ -89,14 +95,11 @@ DiferencasMoldura DiferencasMoldura::Quadro5()
     DiferencasMoldura d;
     d.rotuloAnexo = QStringLiteral("Anexo V");
     d.titulo = QStringLiteral("Aplicações dos Recursos Próprios em Saúde");
-    d.reguaInicio = 5.3;
-    d.reguaFim = 278.6;
+    d.reguaInicio = kReguaLargaInicio;
+    d.reguaFim = kReguaLargaFim;
     d.alturaCabecalho = 29.1;
     d.cabecalhoCresce = true;
-    d.alturaRodape = 17.7;
-    d.reguaRodape = 6.9;
-    d.legendaLayout =
-        QStringLiteral("Aplicação dos Recursos Próprios em Saúde  -  (Layout de acordo com Quadro 5 - AUDESP)");
+    d.legendaLayout = LegendaLayout("Aplicação dos Recursos Próprios em Saúde", 5);
     return d;
 }
 

@@ -22,8 +22,8 @@ struct DiferencasMoldura {
     double reguaFim = 0;
     double alturaCabecalho = 0;
     bool cabecalhoCresce = false;
-    double alturaRodape = 0;
-    double reguaRodape = 0;           // the footer's rule, below the footer's top
+    double alturaRodape = 17.7;
+    double reguaRodape = 6.9;         // the footer's rule, below the footer's top
     QString legendaLayout;            // ppLabelVersao's caption before the version suffix
 
     static DiferencasMoldura Quadro1();
