@@ -61,18 +61,30 @@ void PreparaTabela(TClientDataSet& CDS, const std::vector<FieldDef>& campos)
     CDS.Open();
 }
 
+// ---- Another statement's run ------------------------------------------------------------
+
+// Another statement's rows for this unit's year, period and unit, in a table of its own: the
+// period is handed to that generator's unit (`exercicio`...) before `gera` runs.
+std::unique_ptr<TClientDataSet> GeraOutroQuadro(QString& exercicio, QString& dataIni,
+                                                QString& dataFim, std::int32_t& divisorUnidade,
+                                                void (*gera)(TClientDataSet&))
+{
+    auto tabela = std::make_unique<TabelaTemporaria>();
+    exercicio = Exercicio;
+    dataIni = DataIni;
+    dataFim = DataFim;
+    divisorUnidade = DivisorUnidade;
+    gera(*tabela);
+    return tabela;
+}
+
 // ---- Parts A and B over Quadro 1 --------------------------------------------------------
 
-// The Quadro 1 statement of this unit's period and unit, in a table of its own.
 std::unique_ptr<TClientDataSet> GeraQuadro1()
 {
-    auto quadro1 = std::make_unique<TabelaTemporaria>();
-    UClasseEnsinoQuadro1::Exercicio = Exercicio;
-    UClasseEnsinoQuadro1::DataIni = DataIni;
-    UClasseEnsinoQuadro1::DataFim = DataFim;
-    UClasseEnsinoQuadro1::DivisorUnidade = DivisorUnidade;
-    TEnsinoQ1::GeraQuadro(*quadro1);
-    return quadro1;
+    return GeraOutroQuadro(UClasseEnsinoQuadro1::Exercicio, UClasseEnsinoQuadro1::DataIni,
+                           UClasseEnsinoQuadro1::DataFim, UClasseEnsinoQuadro1::DivisorUnidade,
+                           &TEnsinoQ1::GeraQuadro);
 }
 
 struct SomasReceita {
@@ -110,16 +122,11 @@ const QString kGrupoB = QStringLiteral("APLICAÇÃO MÍNIMA CONSTITUCIONAL");
 
 // ---- Part C over Quadro 3 ---------------------------------------------------------------
 
-// The Quadro 3 statement of this unit's period and unit, in a table of its own.
 std::unique_ptr<TClientDataSet> GeraQuadro3()
 {
-    auto quadro3 = std::make_unique<TabelaTemporaria>();
-    UClasseEnsinoQuadro3::Exercicio = Exercicio;
-    UClasseEnsinoQuadro3::DataIni = DataIni;
-    UClasseEnsinoQuadro3::DataFim = DataFim;
-    UClasseEnsinoQuadro3::DivisorUnidade = DivisorUnidade;
-    TEnsinoQ3::GeraQuadro(*quadro3);
-    return quadro3;
+    return GeraOutroQuadro(UClasseEnsinoQuadro3::Exercicio, UClasseEnsinoQuadro3::DataIni,
+                           UClasseEnsinoQuadro3::DataFim, UClasseEnsinoQuadro3::DivisorUnidade,
+                           &TEnsinoQ3::GeraQuadro);
 }
 
 // Health spending from own resources: sources 01, 03 and 04, application groups 300 and 310,
