@@ -7,6 +7,7 @@
 #include "dataset/ClientDataSet.h"
 #include "platform/Erro.h"
 #include "tests/statements/AmbientePrograma.h"
+#include "tests/statements/ApoioGerador.h"
 #include "tests/statements/GravadorConsultas.h"
 #include "tests/support/GravadorMensagens.h"
 #include "tools/LoteInsercao.h"
@@ -158,25 +159,12 @@ struct Detalhe {
     std::int64_t centavos[3] = {0, 0, 0};
 };
 
-// An amount in cents as the statement stores it: in hundredths of the unit.
-std::int64_t NaUnidade(std::int64_t centavos, int divisor)
-{
-    const std::int64_t passo = divisor;   // cents per hundredth of the unit
-    const std::int64_t resto = std::abs(centavos % passo);
-    EXPECT_NE(2 * resto, passo) << "the fixture must not hold exact halves: " << centavos;
-    const std::int64_t inteiro = centavos / passo;
-    return 2 * resto > passo ? inteiro + (centavos < 0 ? -1 : 1) : inteiro;
-}
-
+// An amount of the model, null where the statement leaves the cell empty.
 QString Valor(std::optional<std::int64_t> centesimos)
 {
     return centesimos ? QString::number(*centesimos / 100.0, 'g', 17) : QStringLiteral("null");
 }
-
-QString Valor(TField campo)
-{
-    return campo.IsNull() ? QStringLiteral("null") : QString::number(campo.AsFloat(), 'g', 17);
-}
+using ::Valor;
 
 std::string Linha(std::int32_t seq, const QString& receita, const QString& titulo,
                   const QString& prevInicial, const QString& prevAtual, const QString& acumulado)
@@ -461,16 +449,7 @@ TEST_F(GeradorQuadro1, RunsTheFifteenQueriesWithTheirExactTexts)
 
 TEST(GeradorQuadro1SemBanco, AZeroDivisorIsRefusedBeforeTheTableOrTheDatabaseIsTouched)
 {
-    DivisorUnidade = 0;
-    DataFim = "'31.03.2013'";
-    TClientDataSet cds;
-    try {
-        TEnsinoQ1::GeraQuadro(cds);
-        ADD_FAILURE() << "no error";
-    } catch (const Erro& e) {
-        EXPECT_TRUE(e.Mensagem().contains("unidade")) << e.what();
-    }
-    EXPECT_EQ(cds.FieldDefCount(), 0);
+    EsperaRecusaDoDivisorZero(DataFim, DivisorUnidade, [](TClientDataSet& cds) { TEnsinoQ1::GeraQuadro(cds); });
 }
 
 TEST(GeradorQuadro1SemBanco, ASectionOfAnotherStatementWritesNothing)

@@ -6,6 +6,7 @@
 #include "platform/Erro.h"
 #include "statements/UClasseEnsinoQuadro2.h"
 #include "tests/statements/AmbientePrograma.h"
+#include "tests/statements/ApoioGerador.h"
 #include "tests/statements/GravadorConsultas.h"
 #include "tests/support/GravadorMensagens.h"
 
@@ -194,23 +195,6 @@ QString NomeDaReceita(const QString& codigo)
             nomes << QString::fromUtf8(r.nome);
     std::sort(nomes.begin(), nomes.end());
     return nomes.value(0).left(60);
-}
-
-// An amount in cents as the statement stores it: in hundredths of the unit.
-std::int64_t NaUnidade(std::int64_t centavos, int divisor)
-{
-    const std::int64_t passo = divisor;
-    const std::int64_t resto = std::abs(centavos % passo);
-    EXPECT_NE(2 * resto, passo) << "the fixture must not hold exact halves: " << centavos;
-    const std::int64_t inteiro = centavos / passo;
-    return 2 * resto > passo ? inteiro + (centavos < 0 ? -1 : 1) : inteiro;
-}
-
-QString Valor(std::int64_t centesimos) { return QString::number(centesimos / 100.0, 'g', 17); }
-
-QString Valor(TField campo)
-{
-    return campo.IsNull() ? QStringLiteral("null") : QString::number(campo.AsFloat(), 'g', 17);
 }
 
 std::string Linha(const QStringList& colunas) { return colunas.join(" | ").toStdString(); }
@@ -464,16 +448,7 @@ TEST_F(GeradorQuadro2, RunsTheSixQueriesWithTheirExactTexts)
 
 TEST(GeradorQuadro2SemBanco, AZeroDivisorIsRefusedBeforeTheTableOrTheDatabaseIsTouched)
 {
-    DivisorUnidade = 0;
-    DataFim = "'31.03.2013'";
-    TClientDataSet cds;
-    try {
-        TEnsinoQ2::GeraQuadro(cds, "O");
-        ADD_FAILURE() << "no error";
-    } catch (const Erro& e) {
-        EXPECT_TRUE(e.Mensagem().contains("unidade")) << e.what();
-    }
-    EXPECT_EQ(cds.FieldDefCount(), 0);
+    EsperaRecusaDoDivisorZero(DataFim, DivisorUnidade, [](TClientDataSet& cds) { TEnsinoQ2::GeraQuadro(cds, "O"); });
 }
 
 } // namespace

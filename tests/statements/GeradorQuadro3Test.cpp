@@ -7,6 +7,7 @@
 #include "dataset/ClientDataSet.h"
 #include "platform/Erro.h"
 #include "tests/statements/AmbientePrograma.h"
+#include "tests/statements/ApoioGerador.h"
 #include "tests/statements/GravadorConsultas.h"
 #include "tests/support/GravadorMensagens.h"
 #include "tools/LoteInsercao.h"
@@ -286,18 +287,6 @@ QString NomeAplicacao(const Despesa& d)
             return a.VINCODIGONOME;
     return QString();
 }
-
-// An amount in cents as the statement stores it: in hundredths of the unit, halves away from
-// zero (the fixture avoids exact halves).
-std::int64_t NaUnidade(std::int64_t centavos, int divisor)
-{
-    const std::int64_t resto = std::abs(centavos % divisor);
-    EXPECT_NE(2 * resto, divisor) << "the fixture must not hold exact halves: " << centavos;
-    const std::int64_t inteiro = centavos / divisor;
-    return 2 * resto > divisor ? inteiro + (centavos < 0 ? -1 : 1) : inteiro;
-}
-
-QString Valor(std::int64_t centesimos) { return QString::number(centesimos / 100.0, 'g', 17); }
 
 // The row table's eighteen fields in order, joined.
 std::string Linha(const QStringList& campos) { return campos.join(" | ").toStdString(); }
@@ -645,16 +634,7 @@ TEST_F(GeradorQuadro3, AnEmptyWhereTextLeavesItsColumnAtZero)
 
 TEST(GeradorQuadro3SemBanco, AZeroDivisorIsRefusedBeforeTheTableOrTheDatabaseIsTouched)
 {
-    DivisorUnidade = 0;
-    DataFim = "'31.03.2013'";
-    TClientDataSet cds;
-    try {
-        TEnsinoQ3::GeraQuadro(cds);
-        ADD_FAILURE() << "no error";
-    } catch (const Erro& e) {
-        EXPECT_TRUE(e.Mensagem().contains("unidade")) << e.what();
-    }
-    EXPECT_EQ(cds.FieldDefCount(), 0);
+    EsperaRecusaDoDivisorZero(DataFim, DivisorUnidade, [](TClientDataSet& cds) { TEnsinoQ3::GeraQuadro(cds); });
 }
 
 TEST(GeradorQuadro3SemBanco, ASectionNumberOutsideOneToFourAddsNothing)

@@ -12,6 +12,7 @@
 #include "statements/UClasseEnsinoQuadro1.h"
 #include "statements/UClasseEnsinoQuadro3.h"
 #include "tests/statements/AmbientePrograma.h"
+#include "tests/statements/ApoioGerador.h"
 #include "tests/statements/GravadorConsultas.h"
 #include "tests/support/GravadorMensagens.h"
 #include "tools/LoteInsercao.h"
@@ -90,15 +91,6 @@ LancamentoDiario Lancamento(const LinhaReceita& l)
                             .DEBIT = Quantia::Centavos(l.debito), .CREDI = Quantia::Centavos(l.credito)};
 }
 
-// An amount in cents in hundredths of the unit, as the Quadro 1 rows store it.
-std::int64_t NaUnidade(std::int64_t centavos, int divisor)
-{
-    const std::int64_t resto = std::abs(centavos % divisor);
-    EXPECT_NE(2 * resto, divisor) << "the fixture must not hold exact halves: " << centavos;
-    const std::int64_t inteiro = centavos / divisor;
-    return 2 * resto > divisor ? inteiro + (centavos < 0 ? -1 : 1) : inteiro;
-}
-
 struct Centesimos {
     std::int64_t previsao = 0;      // updated forecast for the year (PREV_ATUAL)
     std::int64_t arrecadacao = 0;   // collection up to the period end (ACUMULADO)
@@ -134,13 +126,6 @@ std::int64_t QuinzePorCento(std::int64_t centesimos)
     EXPECT_NE(std::abs(centesimos * 15) % 100, 50) << "a half-cent total: " << centesimos;
     const std::int64_t vezes15 = centesimos * 15;
     return (vezes15 + (vezes15 < 0 ? -50 : 50)) / 100;
-}
-
-QString Valor(std::int64_t centesimos) { return QString::number(centesimos / 100.0, 'g', 17); }
-
-QString Valor(TField campo)
-{
-    return campo.IsNull() ? QStringLiteral("null") : QString::number(campo.AsFloat(), 'g', 17);
 }
 
 std::string Linha(const QStringList& campos) { return campos.join(" | ").toStdString(); }
