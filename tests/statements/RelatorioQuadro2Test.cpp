@@ -107,6 +107,14 @@ struct Somas {
     QStringList Textos() const { return {Quantia(valor[0]), Quantia(valor[1]), Quantia(valor[2])}; }
 };
 
+// The column heads and the caption band, atop each statement number and each further page.
+QStringList CabecasColunas()
+{
+    return {"Fonte | Cód. | Previsão Inicial | Previsão Atualizada | Arrecadação",
+            "Classificação Econômica da Receita",
+            "Recurso | Aplic. | do Exercício | do Exercício | até o Período", "RECEITAS VINCULADAS"};
+}
+
 // Every line of the body, in order, computed from the rows: the texts of a line from left to
 // right, empty texts left out.
 QStringList CorpoEsperado(const std::vector<LinhaQ2>& linhas)
@@ -132,9 +140,7 @@ QStringList CorpoEsperado(const std::vector<LinhaQ2>& linhas)
         const LinhaQ2& l = linhas[i];
         const LinhaQ2* anterior = i > 0 ? &linhas[i - 1] : nullptr;
         if (!anterior || anterior->quadro != l.quadro)
-            corpo << "Fonte | Cód. | Previsão Inicial | Previsão Atualizada | Arrecadação"
-                  << "Classificação Econômica da Receita"
-                  << "Recurso | Aplic. | do Exercício | do Exercício | até o Período" << "RECEITAS VINCULADAS";
+            corpo << CabecasColunas();
         if (!anterior || secao(*anterior) != secao(l))
             corpo << TituloSecao(l.seq);
         if (!anterior || fonte(*anterior) != fonte(l))
@@ -228,7 +234,10 @@ TEST_F(RelatorioQuadro2Teste, SeveralPagesKeepASectionTogetherAndMatchTheirRefer
     ASSERT_EQ(paginas.size(), 2u);
     EXPECT_FALSE(TextosDe(paginas[0]).contains(TituloSecao(2)));
     EXPECT_TRUE(TextosDe(paginas[1]).contains(TituloSecao(2)));
-    EXPECT_EQ(CorpoImpresso(paginas), CorpoEsperado(linhas));
+    // The second page opens with the column heads again, then the second section.
+    const QStringList esperado = CorpoEsperado(linhas);
+    const qsizetype segunda = esperado.indexOf(TituloSecao(2));
+    EXPECT_EQ(CorpoImpresso(paginas), esperado.mid(0, segunda) + CabecasColunas() + esperado.mid(segunda));
 
     const QString texto = TextoExportado(relatorio->relatorio, "varias_paginas");
     EXPECT_EQ(texto, Referencia("varias_paginas", texto));
