@@ -159,12 +159,6 @@ struct Detalhe {
     std::int64_t centavos[3] = {0, 0, 0};
 };
 
-// An amount of the model, null where the statement leaves the cell empty.
-QString Valor(std::optional<std::int64_t> centesimos)
-{
-    return centesimos ? QString::number(*centesimos / 100.0, 'g', 17) : QStringLiteral("null");
-}
-using ::Valor;
 
 std::string Linha(std::int32_t seq, const QString& receita, const QString& titulo,
                   const QString& prevInicial, const QString& prevAtual, const QString& acumulado)
@@ -285,16 +279,6 @@ protected:
     TClientDataSet cds_;
 };
 
-struct CasoPeriodo {
-    const char* dataFim;
-    int divisor;
-};
-
-void PrintTo(const CasoPeriodo& caso, std::ostream* os)
-{
-    *os << caso.dataFim << " / " << caso.divisor;
-}
-
 class PeriodoQuadro1 : public GeradorQuadro1, public ::testing::WithParamInterface<CasoPeriodo> {};
 
 TEST_P(PeriodoQuadro1, EveryRowAndTotalMatchesTheJournalUpToThePeriodEnd)
@@ -303,8 +287,7 @@ TEST_P(PeriodoQuadro1, EveryRowAndTotalMatchesTheJournalUpToThePeriodEnd)
     Gera(caso.dataFim, caso.divisor);
 
     EXPECT_EQ(QuadroObtido(cds_),
-              QuadroEsperado(QDate::fromString(QString(caso.dataFim).mid(1, 10), "dd.MM.yyyy"),
-                             caso.divisor));
+              QuadroEsperado(FimDoPeriodo(caso.dataFim), caso.divisor));
     EXPECT_FALSE(cds_.Filtered());
     EXPECT_EQ(cds_.IndexFieldNames(), "QUADRO;SEQ;RECEITA");
 }

@@ -302,17 +302,6 @@ protected:
     TClientDataSet cds_;
 };
 
-struct CasoPeriodo {
-    const char* dataFim;
-    int divisor;
-    const char* tipo;
-};
-
-void PrintTo(const CasoPeriodo& caso, std::ostream* os)
-{
-    *os << caso.dataFim << " / " << caso.divisor << " / " << caso.tipo;
-}
-
 class PeriodoQuadro2 : public GeradorQuadro2, public ::testing::WithParamInterface<CasoPeriodo> {};
 
 TEST_P(PeriodoQuadro2, EveryRowMatchesTheJournalUpToThePeriodEnd)
@@ -321,8 +310,7 @@ TEST_P(PeriodoQuadro2, EveryRowMatchesTheJournalUpToThePeriodEnd)
     Gera(caso.dataFim, caso.divisor, caso.tipo);
 
     EXPECT_EQ(QuadroObtido(cds_),
-              QuadroEsperado(QDate::fromString(QString(caso.dataFim).mid(1, 10), "dd.MM.yyyy"),
-                             caso.divisor));
+              QuadroEsperado(FimDoPeriodo(caso.dataFim), caso.divisor));
     EXPECT_EQ(cds_.IndexFieldNames(), "QUADRO;SEQ;FONGRUPO;VINGRUPO;VINCODIGO;CODRE");
     EXPECT_TRUE(cds_.Active());
 }

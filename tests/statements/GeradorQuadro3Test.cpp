@@ -381,13 +381,6 @@ protected:
     TClientDataSet cds_;
 };
 
-struct CasoPeriodo {
-    const char* dataFim;
-    int divisor;
-};
-
-void PrintTo(const CasoPeriodo& caso, std::ostream* os) { *os << caso.dataFim << " / " << caso.divisor; }
-
 class PeriodoQuadro3 : public GeradorQuadro3, public ::testing::WithParamInterface<CasoPeriodo> {};
 
 TEST_P(PeriodoQuadro3, EveryRowMatchesTheJournalUpToThePeriodEnd)
@@ -397,7 +390,7 @@ TEST_P(PeriodoQuadro3, EveryRowMatchesTheJournalUpToThePeriodEnd)
     Gera(caso.dataFim, caso.divisor);
 
     EXPECT_EQ(QuadroObtido(cds_),
-              QuadroEsperado(QDate::fromString(QString(caso.dataFim).mid(1, 10), "dd.MM.yyyy"), caso.divisor));
+              QuadroEsperado(FimDoPeriodo(caso.dataFim), caso.divisor));
     EXPECT_TRUE(cds_.Active());
     EXPECT_EQ(cds_.IndexFieldNames(), "QUADRO;FUNCAO;SUBFUNCAO;FONGRUPO;VINGRUPO;VINCODIGO;CATEC");
 }

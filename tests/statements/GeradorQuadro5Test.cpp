@@ -31,8 +31,6 @@ namespace {
 
 QDate Dia(int dia, int mes) { return QDate(2013, mes, dia); }
 
-QDate FimDoPeriodo(const QString& literal) { return QDate::fromString(literal.mid(1, 10), "dd.MM.yyyy"); }
-
 // ---- Revenue lines and the Quadro 1 rows that parts A and B read -------------------------
 
 // The Quadro 1 total row a revenue code adds to: own revenue (taxes, tax debt, interest and
@@ -216,13 +214,6 @@ protected:
 };
 
 // ---- Parts A and B ----------------------------------------------------------------------
-
-struct CasoPeriodo {
-    const char* dataFim;
-    int divisor;
-};
-
-void PrintTo(const CasoPeriodo& caso, std::ostream* os) { *os << caso.dataFim << " / " << caso.divisor; }
 
 class PeriodoPartesAB : public GeradorQuadro5, public ::testing::WithParamInterface<CasoPeriodo> {};
 
