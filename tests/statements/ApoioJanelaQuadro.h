@@ -5,6 +5,7 @@
 
 #include "config/BaseDados.h"
 #include "platform/Mensagens.h"
+#include "statements/TFrmQuadroBase.h"
 #include "statements/UAguardeVista.h"
 #include "tests/statements/AmbientePrograma.h"
 #include "tests/statements/GravadorConsultas.h"
@@ -130,6 +131,45 @@ protected:
         EXPECT_EQ(frmAguardeVista, nullptr);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_EQ(janela_->Relatorio.ppPeriodo.legenda, QStringLiteral("anterior"));
+    }
+
+    // Prints from 1 January to 31 March, which the journal's last posting of 15 March covers,
+    // and to 30 April, which it does not. The first writes the period and the unit into
+    // `gerador` and previews. The second shows the last-posting message, under the wait
+    // window when `verificaSobAguarde`, puts the focus on the end date, previews nothing and
+    // leaves `gerador` as it was. Both leave no wait window and the cursor restored.
+    void ImprimeAteOUltimoLancamento(const VariaveisGerador& gerador, bool verificaSobAguarde)
+    {
+        const struct {
+            const char* fim;
+            bool passa;
+        } casos[] = {{"31/03/2013", true}, {"30/04/2013", false}};
+        for (const auto& caso : casos) {
+            SCOPED_TRACE(caso.fim);
+            GravadorComAguarde gravador;
+            gerador.DataFim = QStringLiteral("intocada");
+            gerador.DivisorUnidade = 7;
+            Ativa();
+            Datas(QStringLiteral("01/01/2013"), QString::fromLatin1(caso.fim));
+            const bool visualizou = Imprime();
+            EXPECT_EQ(frmAguardeVista, nullptr);
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+            if (caso.passa) {
+                EXPECT_TRUE(gravador.mensagens.isEmpty());
+                EXPECT_TRUE(visualizou);
+                EXPECT_EQ(gerador.DataIni, QStringLiteral("'01.01.2013'"));
+                EXPECT_EQ(gerador.DataFim, QStringLiteral("'31.03.2013'"));
+                EXPECT_EQ(gerador.DivisorUnidade, 1);
+            } else {
+                ASSERT_EQ(gravador.mensagens.size(), 1);
+                EXPECT_EQ(gravador.mensagens[0].texto, kMensagemUltimoLancamento);
+                EXPECT_EQ(gravador.mensagens[0].comAguarde, verificaSobAguarde);
+                EXPECT_FALSE(visualizou);
+                EXPECT_EQ(QApplication::focusWidget(), janela_->qzDataFim->Edit());
+                EXPECT_EQ(gerador.DataFim, QStringLiteral("intocada"));
+                EXPECT_EQ(gerador.DivisorUnidade, 7);
+            }
+        }
     }
 
     AmbientePrograma ambiente_;

@@ -178,33 +178,10 @@ TEST_F(JanelaQuadro1, DataVaziaMostraMensagemEFocaOInicio)
 TEST_F(JanelaQuadro1, UltimoLancamentoEm15DeMarco)
 {
     Prepara();
-    const struct {
-        const char* fim;
-        bool passa;
-    } casos[] = {{"31/03/2013", true}, {"30/04/2013", false}};
-    for (const auto& caso : casos) {
-        GravadorComAguarde gravador;
-        UClasseEnsinoQuadro1::DataFim = QStringLiteral("intocada");
-        Ativa();
-        Datas(QStringLiteral("01/01/2013"), QString::fromLatin1(caso.fim));
-        const bool visualizou = Imprime();
-        EXPECT_EQ(frmAguardeVista, nullptr);
-        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-        if (caso.passa) {
-            EXPECT_TRUE(gravador.mensagens.isEmpty());
-            EXPECT_TRUE(visualizou);
-            EXPECT_EQ(UClasseEnsinoQuadro1::DataIni, QStringLiteral("'01.01.2013'"));
-            EXPECT_EQ(UClasseEnsinoQuadro1::DataFim, QStringLiteral("'31.03.2013'"));
-        } else {
-            ASSERT_EQ(gravador.mensagens.size(), 1);
-            EXPECT_EQ(gravador.mensagens[0].texto, kMensagemUltimoLancamento);
-            // Quadro 1 checks under the wait window.
-            EXPECT_TRUE(gravador.mensagens[0].comAguarde);
-            EXPECT_FALSE(visualizou);
-            EXPECT_EQ(QApplication::focusWidget(), janela_->qzDataFim->Edit());
-            EXPECT_EQ(UClasseEnsinoQuadro1::DataFim, QStringLiteral("intocada"));
-        }
-    }
+    // Quadro 1 checks under the wait window.
+    ImprimeAteOUltimoLancamento({UClasseEnsinoQuadro1::Exercicio, UClasseEnsinoQuadro1::DataIni,
+                                 UClasseEnsinoQuadro1::DataFim, UClasseEnsinoQuadro1::DivisorUnidade},
+                                true);
 }
 
 TEST_F(JanelaQuadro1, DiarioVazioNaoPassaNaVerificacao)

@@ -94,35 +94,9 @@ TEST_F(JanelaQuadro3, AoMostrarLeAnoEVersao)
 TEST_F(JanelaQuadro3, UltimoLancamentoVerificadoAntesDaJanelaDeEspera)
 {
     Prepara();
-    const struct {
-        const char* fim;
-        bool passa;
-    } casos[] = {{"31/03/2013", true}, {"30/04/2013", false}};
-    for (const auto& caso : casos) {
-        GravadorComAguarde gravador;
-        UClasseEnsinoQuadro3::DataFim = QStringLiteral("intocada");
-        UClasseEnsinoQuadro3::DivisorUnidade = 7;
-        Ativa();
-        Datas(QStringLiteral("01/01/2013"), QString::fromLatin1(caso.fim));
-        const bool visualizou = Imprime();
-        EXPECT_EQ(frmAguardeVista, nullptr);
-        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-        if (caso.passa) {
-            EXPECT_TRUE(gravador.mensagens.isEmpty());
-            EXPECT_TRUE(visualizou);
-            EXPECT_EQ(UClasseEnsinoQuadro3::DataIni, QStringLiteral("'01.01.2013'"));
-            EXPECT_EQ(UClasseEnsinoQuadro3::DataFim, QStringLiteral("'31.03.2013'"));
-            EXPECT_EQ(UClasseEnsinoQuadro3::DivisorUnidade, 1);
-        } else {
-            ASSERT_EQ(gravador.mensagens.size(), 1);
-            EXPECT_EQ(gravador.mensagens[0].texto, kMensagemUltimoLancamento);
-            EXPECT_FALSE(gravador.mensagens[0].comAguarde);
-            EXPECT_FALSE(visualizou);
-            EXPECT_EQ(QApplication::focusWidget(), janela_->qzDataFim->Edit());
-            EXPECT_EQ(UClasseEnsinoQuadro3::DataFim, QStringLiteral("intocada"));
-            EXPECT_EQ(UClasseEnsinoQuadro3::DivisorUnidade, 7);
-        }
-    }
+    ImprimeAteOUltimoLancamento({UClasseEnsinoQuadro3::Exercicio, UClasseEnsinoQuadro3::DataIni,
+                                 UClasseEnsinoQuadro3::DataFim, UClasseEnsinoQuadro3::DivisorUnidade},
+                                false);
 }
 
 TEST_F(JanelaQuadro3, ImpressaoEmMilReaisGeraAsDuasSecoesSobAJanelaDeEspera)
