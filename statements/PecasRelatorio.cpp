@@ -11,10 +11,27 @@ Rotulo& NovoRotulo(ConjuntoComponentes& onde, const QString& nome, QRectF caixa,
     return rotulo;
 }
 
+Rotulo& NovaCabeca(ConjuntoComponentes& onde, const QString& nome, const QString& legenda,
+                   double esquerda, double topo, double largura, Alinhamento alinhamento)
+{
+    return NovoRotulo(onde, nome, QRectF(esquerda, topo, largura, kLinha8), legenda,
+                      {kRoman, 8, true}, alinhamento);
+}
+
 void NovaRegua(ConjuntoComponentes& onde, const QString& nome, double inicio, double fim,
                double topo, double peso)
 {
     onde.Adiciona<Linha>(nome, QRectF(inicio, topo, fim - inicio, 1), Linha::Posicao::Topo, peso);
+}
+
+TextoDados& NovoTexto(ConjuntoComponentes& onde, const QString& nome, PipelineDados& dados,
+                      const QString& campo, double esquerda, double topo, double largura,
+                      bool negrito)
+{
+    TextoDados& texto = onde.Adiciona<TextoDados>(nome, QRectF(esquerda, topo, largura, kLinha8),
+                                                  dados, campo);
+    texto.fonte = {kRoman, 8, negrito};
+    return texto;
 }
 
 TextoDados& NovoValor(ConjuntoComponentes& onde, const QString& nome, QRectF caixa,

@@ -18,9 +18,20 @@ Rotulo& NovoRotulo(ConjuntoComponentes& onde, const QString& nome, QRectF caixa,
                    const QString& legenda, FonteRelatorio fonte,
                    Alinhamento alinhamento = Alinhamento::Esquerda);
 
+// A column head: bold, on one line of 8 pt text, from `esquerda` (mm) at `topo`, `largura` wide.
+Rotulo& NovaCabeca(ConjuntoComponentes& onde, const QString& nome, const QString& legenda,
+                   double esquerda, double topo, double largura,
+                   Alinhamento alinhamento = Alinhamento::Esquerda);
+
 // A rule across `inicio` to `fim` (mm), at `topo`.
 void NovaRegua(ConjuntoComponentes& onde, const QString& nome, double inicio, double fim,
                double topo, double peso = kRegua);
+
+// A text of the current row on one line of 8 pt text, from `esquerda` (mm) at `topo`,
+// `largura` wide.
+TextoDados& NovoTexto(ConjuntoComponentes& onde, const QString& nome, PipelineDados& dados,
+                      const QString& campo, double esquerda, double topo, double largura,
+                      bool negrito);
 
 // An amount of the current row: 8 pt, right-aligned, in the money format.
 TextoDados& NovoValor(ConjuntoComponentes& onde, const QString& nome, QRectF caixa,

@@ -6,13 +6,6 @@ using namespace PecasRelatorio;
 
 namespace {
 
-void Cabeca(Banda& banda, const char* nome, const char* legenda, double esquerda, double topo, double largura,
-            Alinhamento alinhamento)
-{
-    NovoRotulo(banda, nome, QRectF(esquerda, topo, largura, kLinha8), QString::fromUtf8(legenda), {kRoman, 8, true},
-               alinhamento);
-}
-
 TextoDados& Coluna(Banda& banda, const char* nome, PipelineDados& dados, const char* campo, double esquerda,
                    double largura, const QString& formato)
 {
@@ -54,13 +47,13 @@ RelatorioQuadro1::RelatorioQuadro1(TClientDataSet& cdsQ1, TClientDataSet& cdsCli
     ppGroup1.reimprimeCabecalho = true;
     ppGroupHeaderBand1.nome = QStringLiteral("ppGroupHeaderBand1");
     ppGroupHeaderBand1.altura = 12.965;
-    Cabeca(ppGroupHeaderBand1, "ppLabel1", "Discriminação", 19.050, 4.763, 24.342, Alinhamento::Esquerda);
-    Cabeca(ppGroupHeaderBand1, "ppLabel5", "Previsão Inicial", 165.100, 0.794, 30.692, Alinhamento::Direita);
-    Cabeca(ppGroupHeaderBand1, "ppLabel2", "do Exercício", 164.836, 5.027, 30.956, Alinhamento::Direita);
-    Cabeca(ppGroupHeaderBand1, "ppLabel6", "Previsão Atualizada", 196.850, 0.794, 31.221, Alinhamento::Direita);
-    Cabeca(ppGroupHeaderBand1, "ppLabel3", "do Exercício", 197.115, 5.027, 30.956, Alinhamento::Direita);
-    Cabeca(ppGroupHeaderBand1, "ppLabel7", "Arrecadação", 230.188, 0.794, 30.956, Alinhamento::Direita);
-    Cabeca(ppGroupHeaderBand1, "ppLabel4", "até o Período", 230.188, 5.027, 30.956, Alinhamento::Direita);
+    NovaCabeca(ppGroupHeaderBand1, "ppLabel1", "Discriminação", 19.050, 4.763, 24.342, Alinhamento::Esquerda);
+    NovaCabeca(ppGroupHeaderBand1, "ppLabel5", "Previsão Inicial", 165.100, 0.794, 30.692, Alinhamento::Direita);
+    NovaCabeca(ppGroupHeaderBand1, "ppLabel2", "do Exercício", 164.836, 5.027, 30.956, Alinhamento::Direita);
+    NovaCabeca(ppGroupHeaderBand1, "ppLabel6", "Previsão Atualizada", 196.850, 0.794, 31.221, Alinhamento::Direita);
+    NovaCabeca(ppGroupHeaderBand1, "ppLabel3", "do Exercício", 197.115, 5.027, 30.956, Alinhamento::Direita);
+    NovaCabeca(ppGroupHeaderBand1, "ppLabel7", "Arrecadação", 230.188, 0.794, 30.956, Alinhamento::Direita);
+    NovaCabeca(ppGroupHeaderBand1, "ppLabel4", "até o Período", 230.188, 5.027, 30.956, Alinhamento::Direita);
     ppGroupHeaderBand1.Adiciona<Linha>("ppLine5", QRectF(18.785, 7.673, 241.565, 1.588), Linha::Posicao::Base, 0.75);
 
     ppDetailBand1.nome = QStringLiteral("ppDetailBand1");

@@ -23,13 +23,6 @@ const ColunaValor ColunasValor[3] = {
     {"ACUMULADO", 242.4, 26.7},
 };
 
-void NovoDado(Banda& banda, const QString& nome, PipelineDados& dados, const char* campo, double esquerda,
-              double largura, double topo, bool negrito)
-{
-    TextoDados& texto = banda.Adiciona<TextoDados>(nome, QRectF(esquerda, topo, largura, kLinha8), dados, campo);
-    texto.fonte = {kRoman, 8, negrito};
-}
-
 // A rule across the body.
 void NovaRegua(Banda& banda, const QString& nome, double topo)
 {
@@ -61,23 +54,18 @@ void NovasSomas(Banda& banda, const QString& prefixo, PipelineDados& dados, cons
 void CabecasColunas(Banda& banda)
 {
     constexpr double linha1 = 0.6, linha2 = 4.3, entreLinhas = 2.45;
-    const auto cabeca = [&banda](const char* nome, const char* legenda, double esquerda, double topo, double largura,
-                                 Alinhamento alinhamento) {
-        NovoRotulo(banda, nome, QRectF(esquerda, topo, largura, kLinha8), QString::fromUtf8(legenda),
-                   {kRoman, 8, true}, alinhamento);
-    };
     const Alinhamento esquerda = Alinhamento::Esquerda, direita = Alinhamento::Direita;
-    cabeca("ppLabelFonte", "Fonte", 19.8, linha1, 12.0, esquerda);
-    cabeca("ppLabelRecurso", "Recurso", 19.6, linha2, 12.0, esquerda);
-    cabeca("ppLabelCod", "Cód.", 33.3, linha1, 10.0, esquerda);
-    cabeca("ppLabelAplic", "Aplic.", 33.1, linha2, 10.0, esquerda);
-    cabeca("ppLabelClassificacao", "Classificação Econômica da Receita", 44.45, entreLinhas, 80.0, esquerda);
-    cabeca("ppLabelPrevInicial", "Previsão Inicial", 180.2, linha1, 28.7, direita);
-    cabeca("ppLabelExercicio1", "do Exercício", 179.9, linha2, 29.0, direita);
-    cabeca("ppLabelPrevAtualizada", "Previsão Atualizada", 210.1, linha1, 29.0, direita);
-    cabeca("ppLabelExercicio2", "do Exercício", 210.3, linha2, 29.0, direita);
-    cabeca("ppLabelArrecadacao", "Arrecadação", 240.2, linha1, 28.8, direita);
-    cabeca("ppLabelPeriodo", "até o Período", 240.2, linha2, 28.8, direita);
+    NovaCabeca(banda, "ppLabelFonte", "Fonte", 19.8, linha1, 12.0, esquerda);
+    NovaCabeca(banda, "ppLabelRecurso", "Recurso", 19.6, linha2, 12.0, esquerda);
+    NovaCabeca(banda, "ppLabelCod", "Cód.", 33.3, linha1, 10.0, esquerda);
+    NovaCabeca(banda, "ppLabelAplic", "Aplic.", 33.1, linha2, 10.0, esquerda);
+    NovaCabeca(banda, "ppLabelClassificacao", "Classificação Econômica da Receita", 44.45, entreLinhas, 80.0, esquerda);
+    NovaCabeca(banda, "ppLabelPrevInicial", "Previsão Inicial", 180.2, linha1, 28.7, direita);
+    NovaCabeca(banda, "ppLabelExercicio1", "do Exercício", 179.9, linha2, 29.0, direita);
+    NovaCabeca(banda, "ppLabelPrevAtualizada", "Previsão Atualizada", 210.1, linha1, 29.0, direita);
+    NovaCabeca(banda, "ppLabelExercicio2", "do Exercício", 210.3, linha2, 29.0, direita);
+    NovaCabeca(banda, "ppLabelArrecadacao", "Arrecadação", 240.2, linha1, 28.8, direita);
+    NovaCabeca(banda, "ppLabelPeriodo", "até o Período", 240.2, linha2, 28.8, direita);
     NovaRegua(banda, "ppLine5", 8.2);
     NovaRegua(banda, "ppLine6", 13.2);
 }
@@ -124,14 +112,14 @@ RelatorioQuadro2::RelatorioQuadro2(TClientDataSet& cdsQ2, TClientDataSet& cdsCli
     Banda& secao = ppGroup5.cabecalho;
     secao.nome = QStringLiteral("ppGroupHeaderBand5");
     secao.altura = 4.2;
-    NovoDado(secao, "ppDBTitulo", ppDados, "TITULO", kCorpoInicio, 160.0, 0.38, true);
+    NovoTexto(secao, "ppDBTitulo", ppDados, "TITULO", kCorpoInicio, 0.38, 160.0, true);
     ppGroup5.rodape.altura = 0;
 
     Banda& fonte = ppGroup2.cabecalho;
     fonte.nome = QStringLiteral("ppGroupHeaderBand2");
     fonte.altura = 4.5;
-    NovoDado(fonte, "ppDBFonGrupo", ppDados, "FONGRUPO", kCorpoInicio, 8.5, 0.53, true);
-    NovoDado(fonte, "ppDBFonGrupoDesc", ppDados, "FONGRUPODESC", 28.3, 151.9, 0.53, true);
+    NovoTexto(fonte, "ppDBFonGrupo", ppDados, "FONGRUPO", kCorpoInicio, 0.53, 8.5, true);
+    NovoTexto(fonte, "ppDBFonGrupoDesc", ppDados, "FONGRUPODESC", 28.3, 0.53, 151.9, true);
     NovasSomas(fonte, "ppSomaFonte", ppDados, &ppGroup2, true, 0.53);
     ppGroup2.rodape.altura = 0;
 
@@ -141,9 +129,9 @@ RelatorioQuadro2::RelatorioQuadro2(TClientDataSet& cdsQ2, TClientDataSet& cdsCli
     Banda& aplicacao = ppGroup4.cabecalho;
     aplicacao.nome = QStringLiteral("ppGroupHeaderBand4");
     aplicacao.altura = 4.0;
-    NovoDado(aplicacao, "ppDBVinGrupo", ppDados, "VINGRUPO", 28.3, 7.7, 0.28, true);
-    NovoDado(aplicacao, "ppDBVinCodigo", ppDados, "VINCODIGO", 36.8, 7.7, 0.28, true);
-    NovoDado(aplicacao, "ppDBVinCodigoNome", ppDados, "VINCODIGONOME", 46.0, 134.1, 0.28, true);
+    NovoTexto(aplicacao, "ppDBVinGrupo", ppDados, "VINGRUPO", 28.3, 0.28, 7.7, true);
+    NovoTexto(aplicacao, "ppDBVinCodigo", ppDados, "VINCODIGO", 36.8, 0.28, 7.7, true);
+    NovoTexto(aplicacao, "ppDBVinCodigoNome", ppDados, "VINCODIGONOME", 46.0, 0.28, 134.1, true);
     NovasSomas(aplicacao, "ppSomaAplicacao", ppDados, &ppGroup4, true, 0.28);
     ppGroup4.rodape.altura = 0;
 
@@ -151,14 +139,14 @@ RelatorioQuadro2::RelatorioQuadro2(TClientDataSet& cdsQ2, TClientDataSet& cdsCli
     detalhe.nome = QStringLiteral("ppDetailBand1");
     detalhe.altura = 4.2;
     constexpr double topo = 0.38;
-    NovoDado(detalhe, "ppDBFonte", ppDados, "FONGRUPO", 21.2, 5.8, topo, false);
-    NovoDado(detalhe, "ppDBAplicacao", ppDados, "VINGRUPO", 28.3, 7.7, topo, false);
-    NovoDado(detalhe, "ppDBCodigoAplicacao", ppDados, "VINCODIGO", 36.8, 7.7, topo, false);
-    NovoDado(detalhe, "ppDBCodRe", ppDados, "CODRE", 46.0, 16.1, topo, false);
+    NovoTexto(detalhe, "ppDBFonte", ppDados, "FONGRUPO", 21.2, topo, 5.8, false);
+    NovoTexto(detalhe, "ppDBAplicacao", ppDados, "VINGRUPO", 28.3, topo, 7.7, false);
+    NovoTexto(detalhe, "ppDBCodigoAplicacao", ppDados, "VINCODIGO", 36.8, topo, 7.7, false);
+    NovoTexto(detalhe, "ppDBCodRe", ppDados, "CODRE", 46.0, topo, 16.1, false);
     // Its box is narrower than the hyphen itself.
     NovoRotulo(detalhe, "ppLabelHifen", QRectF(61.9, topo, 0.9, kLinha8), QStringLiteral("-"), {kRoman, 8})
         .ajustaLargura = true;
-    NovoDado(detalhe, "ppDBNomRe", ppDados, "NOMRE", 63.5, 116.7, topo, false);
+    NovoTexto(detalhe, "ppDBNomRe", ppDados, "NOMRE", 63.5, topo, 116.7, false);
     NovosValores(detalhe, ppDados, topo);
 
     Banda& sumario = relatorio.corpo.sumario;

@@ -31,29 +31,22 @@ constexpr double kTopoCabeca1 = 34.4;
 constexpr double kTopoCabecaMeio = 36.8;
 constexpr double kTopoCabeca2 = 38.6;
 
-Rotulo& Cabeca(Banda& banda, const QString& nome, const QString& legenda, double esquerda, double topo,
-               double largura, Alinhamento alinhamento = Alinhamento::Esquerda)
-{
-    return NovoRotulo(banda, nome, QRectF(esquerda, topo, largura, kLinha8), legenda, {kRoman, 8, true},
-                      alinhamento);
-}
-
 void CabecasDeColuna(Banda& cabecalho)
 {
-    Cabeca(cabecalho, "ppLabelFuncao", "Função", 5.3, kTopoCabeca1, 10);
-    Cabeca(cabecalho, "ppLabelSub", "Sub", 16.9, kTopoCabeca1, 10);
-    Cabeca(cabecalho, "ppLabelSubFuncao", "Função", 16.9, kTopoCabeca2, 10);
-    Cabeca(cabecalho, "ppLabelFonte", "Fonte", 28.3, kTopoCabeca1, 12);
-    Cabeca(cabecalho, "ppLabelRecurso", "Recurso", 28.3, kTopoCabeca2, 12);
-    Cabeca(cabecalho, "ppLabelAplic", "Aplic.", 42.1, kTopoCabeca1, 12);
-    Cabeca(cabecalho, "ppLabelCod", "Cód.", 42.1, kTopoCabeca2, 12);
-    Cabeca(cabecalho, "ppLabelClassificacao", "Classificação Econômica", 62.4, kTopoCabecaMeio, 60);
+    NovaCabeca(cabecalho, "ppLabelFuncao", "Função", 5.3, kTopoCabeca1, 10);
+    NovaCabeca(cabecalho, "ppLabelSub", "Sub", 16.9, kTopoCabeca1, 10);
+    NovaCabeca(cabecalho, "ppLabelSubFuncao", "Função", 16.9, kTopoCabeca2, 10);
+    NovaCabeca(cabecalho, "ppLabelFonte", "Fonte", 28.3, kTopoCabeca1, 12);
+    NovaCabeca(cabecalho, "ppLabelRecurso", "Recurso", 28.3, kTopoCabeca2, 12);
+    NovaCabeca(cabecalho, "ppLabelAplic", "Aplic.", 42.1, kTopoCabeca1, 12);
+    NovaCabeca(cabecalho, "ppLabelCod", "Cód.", 42.1, kTopoCabeca2, 12);
+    NovaCabeca(cabecalho, "ppLabelClassificacao", "Classificação Econômica", 62.4, kTopoCabecaMeio, 60);
     for (const ColunaValor& coluna : kColunasValor) {
         const QString campo = QLatin1String(coluna.campo);
         const double esquerda = coluna.fimCabeca - kLarguraValor;
-        Cabeca(cabecalho, "ppLabel" + campo + "1", coluna.cabeca1, esquerda, kTopoCabeca1, kLarguraValor,
+        NovaCabeca(cabecalho, "ppLabel" + campo + "1", coluna.cabeca1, esquerda, kTopoCabeca1, kLarguraValor,
                Alinhamento::Direita);
-        Cabeca(cabecalho, "ppLabel" + campo + "2", coluna.cabeca2, esquerda, kTopoCabeca2, kLarguraValor,
+        NovaCabeca(cabecalho, "ppLabel" + campo + "2", coluna.cabeca2, esquerda, kTopoCabeca2, kLarguraValor,
                Alinhamento::Direita);
     }
     NovaRegua(cabecalho, "ppLineCabecas", kReguaInicio, kReguaFim, kTopoCabeca2 + kLinha8 + 0.4);
@@ -62,15 +55,6 @@ void CabecasDeColuna(Banda& cabecalho)
 QRectF CaixaValor(const ColunaValor& coluna, double topo)
 {
     return QRectF(coluna.esquerda, topo, kLarguraValor, kLinha8);
-}
-
-TextoDados& Texto(Banda& banda, const QString& nome, PipelineDados& dados, const char* campo, double esquerda,
-                  double topo, double largura, bool negrito)
-{
-    TextoDados& texto = banda.Adiciona<TextoDados>(nome, QRectF(esquerda, topo, largura, kLinha8), dados,
-                                                   QLatin1String(campo));
-    texto.fonte = {kRoman, 8, negrito};
-    return texto;
 }
 
 // The five sums in bold: the group's totals printed in its header (look-ahead), or, without a
@@ -112,41 +96,41 @@ RelatorioQuadro3::RelatorioQuadro3(TClientDataSet& cdsQ3, TClientDataSet& cdsCli
     // Section: its title and totals; each section on a page of its own.
     ppGroup1.novaPagina = true;
     CabecalhoGrupo(ppGroup1, "ppGroupHeaderBand1", 4.8);
-    Texto(ppGroup1.cabecalho, "ppDBTextTitulo", ppDados, "TITULO", 5.3, 0.8, 163.2, true);
+    NovoTexto(ppGroup1.cabecalho, "ppDBTextTitulo", ppDados, "TITULO", 5.3, 0.8, 163.2, true);
     Somas(ppGroup1.cabecalho, "ppSomaSecao", ppDados, &ppGroup1, 0.8);
 
     CabecalhoGrupo(ppGroup2, "ppGroupHeaderBand2", 3.7);
-    Texto(ppGroup2.cabecalho, "ppDBTextSubfuncao", ppDados, "SUBFUNCAO", 12.4, 0.2, 7.7, true);
-    Texto(ppGroup2.cabecalho, "ppDBTextFuncaoNome", ppDados, "FUNCAONOME", 21.2, 0.2, 147.4, true);
+    NovoTexto(ppGroup2.cabecalho, "ppDBTextSubfuncao", ppDados, "SUBFUNCAO", 12.4, 0.2, 7.7, true);
+    NovoTexto(ppGroup2.cabecalho, "ppDBTextFuncaoNome", ppDados, "FUNCAONOME", 21.2, 0.2, 147.4, true);
     Somas(ppGroup2.cabecalho, "ppSomaSubfuncao", ppDados, &ppGroup2, 0.2);
 
     CabecalhoGrupo(ppGroup3, "ppGroupHeaderBand3", 4.5);
-    Texto(ppGroup3.cabecalho, "ppDBTextFonte", ppDados, "FONGRUPO", 20.6, 0.6, 5.8, true);
-    Texto(ppGroup3.cabecalho, "ppDBTextFonteDesc", ppDados, "FONGRUPODESC", 28.3, 0.6, 140.2, true);
+    NovoTexto(ppGroup3.cabecalho, "ppDBTextFonte", ppDados, "FONGRUPO", 20.6, 0.6, 5.8, true);
+    NovoTexto(ppGroup3.cabecalho, "ppDBTextFonteDesc", ppDados, "FONGRUPODESC", 28.3, 0.6, 140.2, true);
     Somas(ppGroup3.cabecalho, "ppSomaFonte", ppDados, &ppGroup3, 0.6);
 
     // A change of application group alone starts a new application-code group.
     CabecalhoGrupo(ppGroup4, "ppGroupHeaderBand4", 0);
 
     CabecalhoGrupo(ppGroup5, "ppGroupHeaderBand5", 3.7);
-    Texto(ppGroup5.cabecalho, "ppDBTextAplicacao", ppDados, "VINGRUPO", 28.3, 0.2, 7.7, true);
-    Texto(ppGroup5.cabecalho, "ppDBTextCodigo", ppDados, "VINCODIGO", 36.8, 0.2, 7.7, true);
-    Texto(ppGroup5.cabecalho, "ppDBTextCodigoNome", ppDados, "VINCODIGONOME", 45.5, 0.2, 139.4, true);
+    NovoTexto(ppGroup5.cabecalho, "ppDBTextAplicacao", ppDados, "VINGRUPO", 28.3, 0.2, 7.7, true);
+    NovoTexto(ppGroup5.cabecalho, "ppDBTextCodigo", ppDados, "VINCODIGO", 36.8, 0.2, 7.7, true);
+    NovoTexto(ppGroup5.cabecalho, "ppDBTextCodigoNome", ppDados, "VINCODIGONOME", 45.5, 0.2, 139.4, true);
     Somas(ppGroup5.cabecalho, "ppSomaCodigo", ppDados, &ppGroup5, 0.2);
 
     ppDetailBand1.nome = QStringLiteral("ppDetailBand1");
     ppDetailBand1.altura = 4.5;
     constexpr double topo = 0.5;
-    Texto(ppDetailBand1, "ppDBTextFuncao", ppDados, "FUNCAO", 5.3, topo, 5.8, false);
-    Texto(ppDetailBand1, "ppDBTextSub", ppDados, "SUBFUNCAO", 12.4, topo, 7.7, false);
-    Texto(ppDetailBand1, "ppDBTextFon", ppDados, "FONGRUPO", 20.6, topo, 5.8, false);
-    Texto(ppDetailBand1, "ppDBTextVin", ppDados, "VINGRUPO", 28.3, topo, 7.7, false);
-    Texto(ppDetailBand1, "ppDBTextCod", ppDados, "VINCODIGO", 36.8, topo, 7.7, false);
-    Texto(ppDetailBand1, "ppDBTextCatec", ppDados, "CATEC", 46.0, topo, 18.3, false);
+    NovoTexto(ppDetailBand1, "ppDBTextFuncao", ppDados, "FUNCAO", 5.3, topo, 5.8, false);
+    NovoTexto(ppDetailBand1, "ppDBTextSub", ppDados, "SUBFUNCAO", 12.4, topo, 7.7, false);
+    NovoTexto(ppDetailBand1, "ppDBTextFon", ppDados, "FONGRUPO", 20.6, topo, 5.8, false);
+    NovoTexto(ppDetailBand1, "ppDBTextVin", ppDados, "VINGRUPO", 28.3, topo, 7.7, false);
+    NovoTexto(ppDetailBand1, "ppDBTextCod", ppDados, "VINCODIGO", 36.8, topo, 7.7, false);
+    NovoTexto(ppDetailBand1, "ppDBTextCatec", ppDados, "CATEC", 46.0, topo, 18.3, false);
     // Its box is narrower than the hyphen itself.
     NovoRotulo(ppDetailBand1, "ppLabelHifen", QRectF(64.3, topo, 1.1, kLinha8), QStringLiteral("-"), {kRoman, 8})
         .ajustaLargura = true;
-    Texto(ppDetailBand1, "ppDBTextNome", ppDados, "NOME", 65.9, topo, 103.5, false);
+    NovoTexto(ppDetailBand1, "ppDBTextNome", ppDados, "NOME", 65.9, topo, 103.5, false);
     for (const ColunaValor& coluna : kColunasValor)
         NovoValor(ppDetailBand1, "ppDBText" + QLatin1String(coluna.campo), CaixaValor(coluna, topo), ppDados,
                   QLatin1String(coluna.campo));
@@ -155,7 +139,7 @@ RelatorioQuadro3::RelatorioQuadro3(TClientDataSet& cdsQ3, TClientDataSet& cdsCli
     ppSummaryBand1.nome = QStringLiteral("ppSummaryBand1");
     ppSummaryBand1.altura = 13.2;
     NovaRegua(ppSummaryBand1, "ppLineTotal", kReguaInicio, kReguaFim, 1.0);
-    Cabeca(ppSummaryBand1, "ppLabelTotal", "TOTAL:", 5.3, 2.0, 20);
+    NovaCabeca(ppSummaryBand1, "ppLabelTotal", "TOTAL:", 5.3, 2.0, 20);
     Somas(ppSummaryBand1, "ppSomaTotal", ppDados, nullptr, 2.0);
 }
 
