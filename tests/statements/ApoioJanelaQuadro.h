@@ -80,6 +80,16 @@ inline QStringList Itens(const QComboBox* lista)
     return itens;
 }
 
+// The revenue rows of the connected year without a digits-only code: a print that refreshes
+// the codes leaves none.
+inline int ReceitasSemCodigoNumerico()
+{
+    dm->qrAtualiza.Close();
+    dm->qrAtualiza.SetSQL("SELECT COUNT(*) AS N FROM RECTAB WHERE CODRENUMERO IS NULL");
+    dm->qrAtualiza.Open();
+    return dm->qrAtualiza.FieldByName("N").AsInteger();
+}
+
 // A statement window over the database of `ambiente_`: the test fills the database, then
 // calls Abre().
 template <class Janela>

@@ -112,11 +112,7 @@ TEST_F(JanelaQuadro2, NaoAtualizaOsCodigosNumericosDasReceitas)
     ASSERT_TRUE(Imprime());
     janela_->cdsQ2.First();
     EXPECT_EQ(janela_->cdsQ2.FieldByName("NOMRE").AsString(), QString());
-
-    dm->qrAtualiza.Close();
-    dm->qrAtualiza.SetSQL("SELECT COUNT(*) AS N FROM RECTAB WHERE CODRENUMERO IS NULL");
-    dm->qrAtualiza.Open();
-    EXPECT_EQ(dm->qrAtualiza.FieldByName("N").AsInteger(), 1);
+    EXPECT_EQ(ReceitasSemCodigoNumerico(), 1);
 }
 
 TEST_F(JanelaQuadro2, DuasImpressoesNaMesmaJanela)

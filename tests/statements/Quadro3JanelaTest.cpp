@@ -128,10 +128,7 @@ TEST_F(JanelaQuadro3, NaoAtualizaOsCodigosNumericosDasReceitas)
     Prepara();
     Datas(QStringLiteral("01/01/2013"), QStringLiteral("31/03/2013"));
     ASSERT_TRUE(Imprime());
-    dm->qrAtualiza.Close();
-    dm->qrAtualiza.SetSQL("SELECT COUNT(*) AS N FROM RECTAB WHERE CODRENUMERO IS NULL");
-    dm->qrAtualiza.Open();
-    EXPECT_EQ(dm->qrAtualiza.FieldByName("N").AsInteger(), 1);
+    EXPECT_EQ(ReceitasSemCodigoNumerico(), 1);
 }
 
 TEST_F(JanelaQuadro3, DuasImpressoesNaMesmaJanela)
