@@ -70,11 +70,10 @@ const QString kInteiro = QStringLiteral("CAST(:%1 AS INTEGER)");
 QString Padrao(const QString& parametro) { return kPadrao.arg(parametro).arg(kTamanhoPadrao); }
 QString Inteiro(const QString& parametro) { return kInteiro.arg(parametro); }
 
-// The dates go as the day.month.year texts that the engine reads into the timestamp DATAE. The
-// end is the last instant of its day, the finest a timestamp holds: an entry posted at any
-// time of the last day is in the period, as a user who picks that day expects.
-QString InicioDoDia(const QDate& dia) { return dia.toString(QStringLiteral("dd.MM.yyyy")); }
-QString FimDoDia(const QDate& dia) { return InicioDoDia(dia) + QStringLiteral(" 23:59:59.9999"); }
+// The dates go as the day.month.year texts that the engine reads into the timestamp DATAE, so
+// both stand for midnight: the range ends where the statements' journal queries end (on or
+// before the period-end date), and the inquiry lists the same entries that they sum.
+QString TextoData(const QDate& dia) { return dia.toString(QStringLiteral("dd.MM.yyyy")); }
 
 class MontagemConsulta {
 public:
@@ -91,8 +90,8 @@ public:
         if (!periodo)
             return;
         filtro_ += QStringLiteral(" AND (P.DATAE >= :DATAINI AND P.DATAE <= :DATAFIM)");
-        comando_.parametros.emplace_back(QStringLiteral("DATAINI"), Value(InicioDoDia(periodo->first)));
-        comando_.parametros.emplace_back(QStringLiteral("DATAFIM"), Value(FimDoDia(periodo->second)));
+        comando_.parametros.emplace_back(QStringLiteral("DATAINI"), Value(TextoData(periodo->first)));
+        comando_.parametros.emplace_back(QStringLiteral("DATAFIM"), Value(TextoData(periodo->second)));
     }
 
     void Subfuncoes(const std::optional<std::pair<int, int>>& faixa)

@@ -83,7 +83,7 @@ TEST(ComandoConsulta, TextoEParametrosDeCadaCombinacao)
         {"conta de brancos", {.conta = "  "}, kCondConta, {{"CONTA", "  %"}}},
         {"conta com aspa e %", {.conta = "1'%_"}, kCondConta, {{"CONTA", "1'%_%"}}},
         {"periodo", {.periodo = periodo}, kCondPeriodo,
-         {{"DATAINI", "01.01.2013"}, {"DATAFIM", "31.03.2013 23:59:59.9999"}}},
+         {{"DATAINI", "01.01.2013"}, {"DATAFIM", "31.03.2013"}}},
         {"subfuncoes", {.subfuncoes = std::make_pair(301, 302)}, kCondSubfuncoes,
          {{"SUBFUNCAOINI", std::int32_t(301)}, {"SUBFUNCAOFIM", std::int32_t(302)}}},
         {"catec", {.catec = "449"}, kCondCatec, {{"CATEC", "449%"}}},
@@ -98,7 +98,7 @@ TEST(ComandoConsulta, TextoEParametrosDeCadaCombinacao)
              kCondVinGrupo + kCondVinCodigo,
          {{"CONTA", "622%"},
           {"DATAINI", "01.01.2013"},
-          {"DATAFIM", "31.03.2013 23:59:59.9999"},
+          {"DATAFIM", "31.03.2013"},
           {"SUBFUNCAOINI", std::int32_t(122)},
           {"SUBFUNCAOFIM", std::int32_t(122)},
           {"CATEC", "3%"},
@@ -439,16 +439,17 @@ TEST_F(JanelaConsulta, NenhumaLinhaDeixaOTotalVazio)
     EXPECT_EQ(Status(), QStringLiteral("  0  Registros Encontrados..."));
 }
 
-TEST_F(JanelaConsulta, PeriodoIncluiOUltimoDiaInteiroEPedeAsDuasDatas)
+TEST_F(JanelaConsulta, PeriodoVaiAteAMeiaNoiteDoUltimoDiaEPedeAsDuasDatas)
 {
     Prepara();
     const struct {
         QDate inicio, fim;
         std::vector<LinhaGrade> linhas;
     } casos[] = {
-        // The entry at 15:30 on the last day is in the period.
-        {QDate(2013, 1, 1), QDate(2013, 3, 31), Linhas({0, 1, 2, 4, 5, 6})},
-        {QDate(2013, 3, 31), QDate(2013, 3, 31), Linhas({5, 6})},
+        // The dates stand for midnight, as in the statements' journal queries: the entry of
+        // the last day at 00:00 is in the period, the one at 15:30 is not.
+        {QDate(2013, 1, 1), QDate(2013, 3, 31), Linhas({0, 1, 2, 4, 5})},
+        {QDate(2013, 3, 31), QDate(2013, 3, 31), Linhas({5})},
         {QDate(2013, 4, 1), QDate(2013, 4, 1), Linhas({7})},
         // One date alone: no date condition.
         {QDate(2013, 4, 1), QDate(), Linhas({0, 1, 2, 3, 4, 5, 6, 7})},
