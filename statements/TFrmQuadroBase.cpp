@@ -177,8 +177,8 @@ TFrmQuadroBase::TFrmQuadroBase(const AparenciaQuadro& aparencia, QString& anoExe
     BtnImprimir = Botao(QStringLiteral("&Imprimir"), DMImg ? DMImg->ImgImpressao.Icone(0) : QIcon(),
                         this);
     BtnImprimir->setDefault(true);
+    // A focused "Sair" takes Enter itself; elsewhere Enter presses "&Imprimir".
     btncancel = Botao(QStringLiteral("Sair"), DMImg ? DMImg->ImgGeral26x26.Icone(2) : QIcon(), this);
-    btncancel->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);

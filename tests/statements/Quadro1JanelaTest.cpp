@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -230,12 +231,42 @@ TEST_F(JanelaQuadro1, DuasImpressoesNaMesmaJanela)
     EXPECT_EQ(janela_->Relatorio.ppLabelVersao.legenda.count(QStringLiteral(" - sufixo")), 1);
 }
 
+// A click on "Sair", Esc anywhere, and Enter while "Sair" has the focus all leave the window
+// without printing: a focused button takes Enter, not the default "&Imprimir".
 TEST_F(JanelaQuadro1, SairFechaAJanela)
 {
     Prepara();
-    QTest::mouseClick(janela_->btncancel, Qt::LeftButton);
-    EXPECT_FALSE(janela_->isVisible());
-    EXPECT_EQ(janela_->result(), QDialog::Rejected);
+    const struct {
+        const char* gesto;
+        std::function<void(TFrmQuadro1&)> faz;
+    } gestos[] = {
+        {"clique", [](TFrmQuadro1& j) { QTest::mouseClick(j.btncancel, Qt::LeftButton); }},
+        {"Esc", [](TFrmQuadro1& j) { QTest::keyClick(j.cbMesRef, Qt::Key_Escape); }},
+        {"Enter em Sair", [](TFrmQuadro1& j) {
+             j.btncancel->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(j.btncancel, Qt::Key_Return);
+         }},
+    };
+    for (const auto& gesto : gestos) {
+        janela_->show();
+        Ativa();
+        GravadorComAguarde gravador;
+        gesto.faz(*janela_);
+        EXPECT_FALSE(janela_->isVisible()) << gesto.gesto;
+        EXPECT_EQ(janela_->result(), QDialog::Rejected) << gesto.gesto;
+        EXPECT_TRUE(gravador.mensagens.isEmpty()) << gesto.gesto;
+    }
+}
+
+// Enter in the choices presses the default "&Imprimir", which checks the dates.
+TEST_F(JanelaQuadro1, EnterNasEscolhasImprime)
+{
+    Prepara();
+    GravadorComAguarde gravador;
+    janela_->cbMesRef->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(janela_->cbMesRef, Qt::Key_Return);
+    ASSERT_EQ(gravador.mensagens.size(), 1);
+    EXPECT_EQ(gravador.mensagens[0].texto, QStringLiteral("É Necessário Informar um intervalo Válido!"));
 }
 
 } // namespace
