@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -27,6 +28,11 @@
 namespace {
 
 const QColor kFaixa(0, 127, 127);
+const int kMargemJanela = 6;
+// The title label's place inside the panel's frame (the panel's own layout margins).
+const int kMargemHorizontalTitulo = 4;
+const int kMargemVerticalTitulo = 2;
+const int kMenorPixelsTitulo = 9;
 
 struct Periodo {
     int primeiroMes;
@@ -115,6 +121,24 @@ QString LiteralData(const QDate& data)
     return "'" + data.toString(QStringLiteral("dd.MM.yyyy")) + "'";
 }
 
+// Bold Tahoma at the title's size; where a wider face stands in for Tahoma, the size steps
+// down until the title fits its panel instead of losing its ends.
+QFont FonteTitulo(const AparenciaQuadro& aparencia, int bordaPainel)
+{
+    const int largura = aparencia.areaCliente.width() - 2 * kMargemJanela - 2 * bordaPainel -
+                        2 * kMargemHorizontalTitulo;
+    const int altura = aparencia.alturaTitulo - 2 * bordaPainel - 2 * kMargemVerticalTitulo;
+    QFont fonte(QStringLiteral("Tahoma"));
+    fonte.setBold(true);
+    for (int pixels = aparencia.pixelsTitulo; pixels >= kMenorPixelsTitulo; --pixels) {
+        fonte.setPixelSize(pixels);
+        const QSize tamanho = QFontMetrics(fonte).size(0, aparencia.titulo);
+        if (tamanho.width() <= largura && tamanho.height() <= altura)
+            break;
+    }
+    return fonte;
+}
+
 } // namespace
 
 TFrmQuadroBase::TFrmQuadroBase(const AparenciaQuadro& aparencia, QString& anoExercicio,
@@ -138,10 +162,8 @@ TFrmQuadroBase::TFrmQuadroBase(const AparenciaQuadro& aparencia, QString& anoExe
 
     PnTitulo = new TPainelGradiente(QColor(64, 128, 128), QColor(83, 166, 167), this);
     PnTitulo->setFixedHeight(aparencia.alturaTitulo);
-    QFont fonteTitulo(QStringLiteral("Tahoma"));
-    fonteTitulo.setPixelSize(aparencia.pixelsTitulo);
-    fonteTitulo.setBold(true);
-    PnTitulo->DefineLegenda(aparencia.titulo, fonteTitulo, QColor(192, 220, 192));
+    PnTitulo->DefineLegenda(aparencia.titulo, FonteTitulo(aparencia, PnTitulo->frameWidth()),
+                            QColor(192, 220, 192));
 
     RadioPeriodo = new TGrupoRadio(
         QString(), {QStringLiteral("Trimestre"), QStringLiteral("Quadrimestre")}, 2, this);
@@ -181,7 +203,7 @@ TFrmQuadroBase::TFrmQuadroBase(const AparenciaQuadro& aparencia, QString& anoExe
     btncancel = Botao(QStringLiteral("Sair"), DMImg ? DMImg->ImgGeral26x26.Icone(2) : QIcon(), this);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setContentsMargins(kMargemJanela, kMargemJanela, kMargemJanela, kMargemJanela);
     layout->setSpacing(6);
     layout->addWidget(PnTitulo);
     layout->addWidget(RadioPeriodo);

@@ -12,9 +12,11 @@
 #include "tests/statements/JanelaModal.h"
 #include "widgets/TEditDataNula.h"
 #include "widgets/TGrupoRadio.h"
+#include "widgets/TPainelGradiente.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -78,6 +80,14 @@ inline QStringList Itens(const QComboBox* lista)
     for (int i = 0; i < lista->count(); ++i)
         itens << lista->itemText(i);
     return itens;
+}
+
+// The title is whole inside its panel: its lines need no more room than the label has.
+inline bool TituloCabeNoPainel(const TFrmQuadroBase& janela)
+{
+    const QLabel* titulo = janela.PnTitulo->Legenda();
+    const QSize precisa = titulo->fontMetrics().size(0, titulo->text());
+    return precisa.width() <= titulo->width() && precisa.height() <= titulo->height();
 }
 
 // The revenue rows of the connected year without a digits-only code: a print that refreshes

@@ -51,6 +51,7 @@ TEST_F(JanelaQuadro1, ControlesAoAbrir)
     EXPECT_EQ(j.size(), QSize(393, 310));
     EXPECT_EQ(j.PnTitulo->Legenda()->text(),
               QStringLiteral("Receitas de Impostos\nBase de Cálculo para Aplicação em Saúde"));
+    EXPECT_TRUE(TituloCabeNoPainel(j));
     EXPECT_EQ(j.RadioPeriodo->Item(0)->text(), QStringLiteral("Trimestre"));
     EXPECT_EQ(j.RadioPeriodo->Item(1)->text(), QStringLiteral("Quadrimestre"));
     EXPECT_EQ(j.RadioPeriodo->ItemIndex(), 0);

@@ -50,6 +50,7 @@ TEST_F(JanelaQuadro2, LegendaTamanhoETitulo)
     EXPECT_EQ(janela_->size(), QSize(428, 289));
     EXPECT_EQ(janela_->PnTitulo->height(), 29);
     EXPECT_EQ(janela_->PnTitulo->Legenda()->text(), QStringLiteral("Relatório das Receitas Vinculadas da Saúde"));
+    EXPECT_TRUE(TituloCabeNoPainel(*janela_));
 }
 
 TEST_F(JanelaQuadro2, AoMostrarLeAnoOpcaoEVersao)

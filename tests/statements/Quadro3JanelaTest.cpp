@@ -57,6 +57,7 @@ TEST_F(JanelaQuadro3, LegendaTamanhoTituloEAjuda)
     EXPECT_EQ(janela_->PnTitulo->Legenda()->text(),
               QStringLiteral("Despesas Orçamentárias com Recursos Próprios e Vinculados\n"
                              "do Exercício e de Exercícios Anteriores"));
+    EXPECT_TRUE(TituloCabeNoPainel(*janela_));
     EXPECT_FALSE(janela_->spHelp->isVisible());
     EXPECT_TRUE(janela_->Relatorio.ppShape2.visivel);
 

@@ -64,6 +64,7 @@ TEST_F(JanelaQuadro5, LegendaBordaRedimensionavelETitulo)
     EXPECT_FALSE(flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));
     EXPECT_NE(j.minimumSize(), j.maximumSize());
     EXPECT_EQ(j.PnTitulo->Legenda()->text(), QStringLiteral("Aplicação dos Recursos Próprios em Saúde"));
+    EXPECT_TRUE(TituloCabeNoPainel(j));
     EXPECT_FALSE(j.spHelp->isVisible());
     EXPECT_TRUE(j.BtnImprimir->isDefault());
 }
