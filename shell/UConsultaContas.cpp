@@ -396,6 +396,7 @@ void TFrmConsultaContas::CriaFiltros()
     auto data = [&] {
         auto* campo = new TEditDataNula(Panel1);
         campo->setFixedWidth(97);
+        campo->Edit()->setPlaceholderText(QStringLiteral("00/00/0000"));
         camposFiltro_.push_back(campo->Edit());
         return campo;
     };

@@ -297,8 +297,10 @@ TEST_F(JanelaConsulta, ControlesAoAbrir)
     EXPECT_EQ(j().Panel1->height(), 61);
     EXPECT_EQ(j().BitBtn1->text(), QStringLiteral("Pesquisa"));
     EXPECT_FALSE(j().BitBtn1->isDefault());
-    EXPECT_TRUE(j().qzDtINI->Vazia());
-    EXPECT_TRUE(j().QzDtFIM->Vazia());
+    for (const TEditDataNula* data : {j().qzDtINI, j().QzDtFIM}) {
+        EXPECT_TRUE(data->Vazia());
+        EXPECT_EQ(data->Edit()->placeholderText(), QStringLiteral("00/00/0000"));
+    }
     EXPECT_EQ(Status(), QStringLiteral(" Registros Encontrados"));
     EXPECT_EQ(j().DBText1->text(), QString());
     EXPECT_EQ(j().DBGrid1->model()->rowCount(), 0);
