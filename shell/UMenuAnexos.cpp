@@ -39,17 +39,17 @@ struct LinhaMenu {
     const char* numero;
     const char* quadro;
     const char* demonstrativo;
-    std::function<JanelaQuadro()> janela;   // empty: the statement's window is not in this build
+    JanelaQuadro janela;
 };
 
 const std::vector<LinhaMenu>& Linhas()
 {
     static const std::vector<LinhaMenu> linhas{
-        {"01", "QUADRO 1", "RECEITAS DE IMPOSTOS", [] { return Janela("FrmQuadro1", FrmQuadro1); }},
-        {"02", "QUADRO 2", "RECEITAS VINCULADAS", [] { return Janela("FrmQuadro2", FrmQuadro2); }},
-        {"03", "QUADRO 3", "DESPESAS ORÇAMENTÁRIAS", [] { return Janela("FrmQuadro3", FrmQuadro3); }},
+        {"01", "QUADRO 1", "RECEITAS DE IMPOSTOS", Janela("FrmQuadro1", FrmQuadro1)},
+        {"02", "QUADRO 2", "RECEITAS VINCULADAS", Janela("FrmQuadro2", FrmQuadro2)},
+        {"03", "QUADRO 3", "DESPESAS ORÇAMENTÁRIAS", Janela("FrmQuadro3", FrmQuadro3)},
         {"05", "QUADRO 5", "RESUMO DA APLICAÇÃO EM SAÚDE - RECURSOS PRÓPRIOS",
-         [] { return Janela("FrmQuadro5", FrmQuadro5); }},
+         Janela("FrmQuadro5", FrmQuadro5)},
     };
     return linhas;
 }
@@ -163,10 +163,10 @@ void TFrmMenuAnexos::ListView1Click()
         return;
     selecionada->setCheckState(0, Qt::Checked);
     const int indice = ListView1->indexOfTopLevelItem(selecionada);
-    if (indice < 0 || indice >= static_cast<int>(Linhas().size()) || !Linhas()[indice].janela)
+    if (indice < 0 || indice >= static_cast<int>(Linhas().size()))
         return;
 
-    const JanelaQuadro janela = Linhas()[indice].janela();
+    const JanelaQuadro& janela = Linhas()[indice].janela;
     if (!ExisteJanela(janela.nome) || !janela.referencia())
         janela.cria();
     janela.referencia()->exec();
