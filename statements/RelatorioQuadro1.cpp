@@ -15,7 +15,8 @@ TextoDados& Coluna(Banda& banda, const char* nome, PipelineDados& dados, const c
     return texto;
 }
 
-// Delphi's Trim: blanks and control characters off both ends.
+// The text without its blanks at either end, a blank being the space or any control character
+// (QString::trimmed takes whitespace only).
 QString SemBrancosNasPontas(const QString& texto)
 {
     qsizetype inicio = 0, fim = texto.size();

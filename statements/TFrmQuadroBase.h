@@ -3,7 +3,9 @@
 // fiscal year (a quarter, a four-month period, or two typed dates) and a unit (R$ 1 or
 // R$ 1,000), and on "&Imprimir" checks the choice, runs its statement's generator into its own
 // row table under the wait window and previews its report. The family holds all of it; a
-// member states only where it differs, through the virtual points below (V1 to V8).
+// member states only where it differs: its appearance and generator variables (given to the
+// constructor), the order of the print's steps, what runs before the generator, the generator,
+// its row tables, its help topic and its report.
 
 #include <QDialog>
 #include <QList>
@@ -20,23 +22,23 @@ class TEditDataNula;
 class TGrupoRadio;
 class TPainelGradiente;
 
-// The steps of a print, numbered as the family numbers them. The wait window exists from
-// MostraAguarde to LiberaAguarde, and leaving the print in between, by a failed check or by
-// an error, frees it first.
+// The steps of a print, in the order the family runs them unless a member reorders them. The
+// wait window exists from MostraAguarde to LiberaAguarde, and leaving the print in between, by
+// a failed check or by an error, frees it first.
 enum class PassoImpressao {
-    VerificaDatas = 1,             // both dates given, else a message and the focus on the start
-    MostraAguarde = 2,
-    VerificaUltimoLancamento = 3,  // the journal reaches the end month, else a message
-    PreparaGeracao = 4,            // [V4]
-    GravaPeriodoUnidade = 5,       // period and divisor into the generator unit [V5]
-    EsvaziaTabelas = 6,            // [V2]
-    Gera = 7,                      // [V5]
-    LiberaAguarde = 8,
-    LegendaPeriodo = 9,            // "Período: " + start + "  até  " + end
-    Imprime = 10,                  // the preview; returns when the user closes it
+    VerificaDatas,             // both dates given, else a message and the focus on the start
+    MostraAguarde,
+    VerificaUltimoLancamento,  // the journal reaches the end month, else a message
+    PreparaGeracao,            // the member's own preparation: PreparaGeracao()
+    GravaPeriodoUnidade,       // period and divisor into the generator unit's variables
+    EsvaziaTabelas,            // the member's row tables emptied: TabelasLinhas()
+    Gera,                      // the member's generator: Gera()
+    LiberaAguarde,
+    LegendaPeriodo,            // "Período: " + start + "  até  " + end
+    Imprime,                   // the preview; returns when the user closes it
 };
 
-// [V1] The window's caption, client size and title panel.
+// How a member's window looks: its caption, client size and title panel.
 struct AparenciaQuadro {
     QString legenda;          // "QUADRO 1"
     QSize areaCliente;        // 393 x 310
@@ -46,8 +48,9 @@ struct AparenciaQuadro {
     bool bordaRedimensionavel = false;   // with system menu, minimise and maximise buttons
 };
 
-// [V5] The generator unit's variables: the fiscal year, written when the window is shown, and
-// the period and divisor, written at step 5.
+// The member's generator unit's variables, which the family fills for the generator: the
+// fiscal year, written when the window is shown, and the period and divisor, written by the
+// GravaPeriodoUnidade step.
 struct VariaveisGerador {
     QString& Exercicio;
     QString& DataIni;                 // quoted SQL date literal: '01.01.2013'
@@ -87,21 +90,23 @@ protected:
     TFrmQuadroBase(const AparenciaQuadro& aparencia, QString& anoExercicio,
                    const VariaveisGerador& gerador, QWidget* parent = nullptr);
 
-    // [V3] The order in which the print runs its steps; a step left out does not run.
+    // The order in which the print runs its steps; a step left out does not run. The family's
+    // own order or OrdemVerificaAntesDoAguarde() is what the members return.
     virtual QList<PassoImpressao> OrdemPassos() const;
-    // An order for [V3]: both checks and the generator's variables before the wait window.
+    // Both checks and the generator's variables before the wait window shows.
     static QList<PassoImpressao> OrdemVerificaAntesDoAguarde();
-    // [V4] What runs at step 4.
+    // What the member needs done before its generator runs (by default nothing).
     virtual void PreparaGeracao() {}
-    // [V5] The generator, run over the variables given to the constructor.
+    // The member's generator, run over the variables given to the constructor.
     virtual void Gera() = 0;
-    // [V2] The row tables, emptied at step 6 when they are open.
+    // The member's row tables, emptied before the generator fills them (those open).
     virtual QList<TClientDataSet*> TabelasLinhas() = 0;
-    // [V6] The help topic.
+    // The help topic the help button opens.
     virtual QString TopicoAjuda() const = 0;
-    // [V7] The report: its frame's labels, before-print event and preview.
+    // The member's report: the family writes its period and unit labels, hands it its
+    // before-print handler and previews it. Handlers of the report's own bands are wired by
+    // the member in its constructor.
     virtual MolduraRelatorio& Moldura() = 0;
-    // [V8] Members wire their own report handlers in their constructors.
 
     // Call once the member's report exists: wires RelatorioBeforePrint to it.
     void LigaRelatorio();

@@ -113,7 +113,8 @@ TEST_F(TabelaFiltrada, ExpressionsSelectTheirRows)
         {"SEQ = 1 OR SEQ = 3 OR SEQ = 40", {4, 5, 6}},
         {"", {1, 2, 3, 4, 5, 6}},
         {"   ", {1, 2, 3, 4, 5, 6}},
-        // The spending and retirement selections of the health statement, as written there.
+        // The spending and retirement selections the Quadro 5 generator filters the Quadro 3 rows
+        // with, spaces and parentheses as it writes them.
         {"   ((FONGRUPO='01' OR FONGRUPO='03' OR FONGRUPO ='04') AND ((VINGRUPO='300') OR (VINGRUPO='310')) AND "
          "(SUBFUNCAO='301' OR SUBFUNCAO='302' OR SUBFUNCAO='303' OR SUBFUNCAO='304' OR SUBFUNCAO='305' OR "
          "SUBFUNCAO='306' OR SUBFUNCAO='122')) ",
