@@ -40,8 +40,8 @@ public:
     // Whether its height may differ from its design height.
     virtual bool Cresce() const { return false; }
     // The pipelines it reads and the sums it holds, sub-reports excepted (they run their own).
-    virtual void ColetaPipelines(std::vector<PipelineDados*>& pipelines) const {}
-    virtual void ColetaSomas(std::vector<CampoSoma*>& somas) {}
+    virtual void ColetaPipelines(std::vector<PipelineDados*>& /*pipelines*/) const {}
+    virtual void ColetaSomas(std::vector<CampoSoma*>& /*somas*/) {}
 };
 
 // Components laid out together: a band's, a region's. A component shifted below another one
@@ -85,7 +85,7 @@ public:
 protected:
     virtual QString TextoImpresso(const ContextoImpressao& contexto) const = 0;
     // The value behind the text, for devices that keep numbers as numbers.
-    virtual std::optional<double> NumeroImpresso(const ContextoImpressao& contexto) const { return {}; }
+    virtual std::optional<double> NumeroImpresso(const ContextoImpressao& /*contexto*/) const { return {}; }
     virtual QString FormatoImpresso() const { return {}; }
     virtual bool EhDescricaoPagina() const { return false; }
 };

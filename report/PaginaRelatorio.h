@@ -65,7 +65,7 @@ struct PaginaRelatorio {
 class DestinoPaginas {
 public:
     virtual ~DestinoPaginas() = default;
-    virtual void Inicia(const QString& nomeDocumento, int totalPaginas) {}
+    virtual void Inicia(const QString& /*nomeDocumento*/, int /*totalPaginas*/) {}
     virtual void RecebePagina(const PaginaRelatorio& pagina) = 0;
     virtual void Termina() {}
 };

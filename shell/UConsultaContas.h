@@ -21,16 +21,17 @@ class QStatusBar;
 class QTableView;
 class TEditDataNula;
 
-// The filters of one search, each present only when it applies.
+// The filters of one search, each present only when it applies. Each starts empty, so that a
+// designated initializer names only those that apply.
 struct FiltrosConsulta {
-    QString conta;        // prefixes, matched with LIKE: empty means no filter
-    QString catec;
-    std::optional<std::pair<QDate, QDate>> periodo;   // entry dates, both days included
-    std::optional<int> funcao;
-    std::optional<std::pair<int, int>> subfuncoes;    // lower and upper bound, included
-    QString fonGrupo;
-    QString vinGrupo;
-    QString vinCodigo;
+    QString conta{};        // prefixes, matched with LIKE: empty means no filter
+    QString catec{};
+    std::optional<std::pair<QDate, QDate>> periodo{};   // entry dates, both days included
+    std::optional<int> funcao{};
+    std::optional<std::pair<int, int>> subfuncoes{};    // lower and upper bound, included
+    QString fonGrupo{};
+    QString vinGrupo{};
+    QString vinCodigo{};
 };
 
 // A statement and the values of its named parameters.
