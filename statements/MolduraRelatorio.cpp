@@ -1,6 +1,5 @@
 #include "statements/MolduraRelatorio.h"
 
-#include "report/preview/JanelaPrevia.h"
 #include "statements/PecasRelatorio.h"
 
 using namespace PecasRelatorio;
@@ -151,4 +150,3 @@ MolduraRelatorio::MolduraRelatorio(const DiferencasMoldura& d, TClientDataSet& c
 
 MolduraRelatorio::~MolduraRelatorio() = default;
 
-void MolduraRelatorio::Visualiza(QWidget* pai) { MostraPrevia(relatorio, pai); }

@@ -7,7 +7,6 @@
 #include "report/PipelineClientDataSet.h"
 #include "report/Relatorio.h"
 
-class QWidget;
 class TClientDataSet;
 
 // What differs among the four statement reports. Positions in millimetres from the left
@@ -50,8 +49,4 @@ public:
     Rotulo& ppPeriodo;       // "Período: " + start + "  até  " + end, set by the window
     Rotulo& ppUnidade;       // "R$ 1" or "R$ 1000", set by the window's before-print handler
     Rotulo& ppLabelVersao;   // the layout caption, to which the window appends the version suffix
-
-    // The report's print operation: generates it, shows the preview maximized and returns
-    // when the user closes it.
-    void Visualiza(QWidget* pai = nullptr);
 };

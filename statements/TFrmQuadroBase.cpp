@@ -6,6 +6,7 @@
 #include "dataset/ClientDataSet.h"
 #include "platform/Erro.h"
 #include "platform/Mensagens.h"
+#include "report/preview/JanelaPrevia.h"
 #include "statements/MolduraRelatorio.h"
 #include "statements/UAguardeVista.h"
 #include "statements/UParametros.h"
@@ -393,7 +394,7 @@ void TFrmQuadroBase::BtnImprimirClick()
                                               QStringLiteral("  até  ") + qzDataFim->Texto();
                 break;
             case PassoImpressao::Imprime:
-                Moldura().Visualiza(this);
+                MostraPrevia(Moldura().relatorio, this);
                 break;
             }
         }
