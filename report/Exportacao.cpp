@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QStandardPaths>
 
 namespace {
@@ -84,14 +83,4 @@ void ExportaRelatorio(Relatorio& relatorio, FormatoExportacao formato, const QSt
         return;
     }
     }
-}
-
-void ImprimeRelatorio(Relatorio& relatorio, QPrinter& impressora)
-{
-    impressora.setDocName(relatorio.nomeDocumento);
-    impressora.setFullPage(true);
-    impressora.setPageLayout(relatorio.LayoutPapel());
-    DestinoDispositivo destino(impressora, QStringLiteral("Não foi possível iniciar a impressão do relatório."),
-                               impressora.pageRanges());
-    relatorio.Gera(destino);
 }

@@ -1,11 +1,10 @@
 #pragma once
-// Printing and exporting a report: each generates the report again for its device, so the
-// report's and the bands' events run again.
+// Exporting a report: each export generates the report again for its device, so the report's
+// and the bands' events run again.
 
 #include <QString>
 #include <vector>
 
-class QPrinter;
 class Relatorio;
 
 enum class FormatoExportacao { Pdf, Png, Jpeg, Html, Xlsx, Texto };
@@ -26,7 +25,3 @@ QString ArquivoExportacaoPadrao();
 // Writes the report to `arquivo` (PNG, JPEG and HTML: one file per page, the later pages
 // named after the first with "_<page>"). Raises Erro when the file cannot be written.
 void ExportaRelatorio(Relatorio& relatorio, FormatoExportacao formato, const QString& arquivo);
-
-// Prints the report on a printer already set up (the print dialog's choices, page range
-// included).
-void ImprimeRelatorio(Relatorio& relatorio, QPrinter& impressora);

@@ -3,6 +3,7 @@
 #include "platform/Erro.h"
 #include "platform/Mensagens.h"
 #include "report/Relatorio.h"
+#include "report/preview/Impressao.h"
 #include "report/preview/VisorPagina.h"
 
 #include <QAction>
