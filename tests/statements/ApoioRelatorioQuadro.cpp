@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QSaveFile>
 
 #include <map>
 
@@ -91,16 +92,32 @@ QString RelatorioQuadroTeste::TextoExportado(Relatorio& relatorio, const QString
     return TextoDoPdf(pdf);
 }
 
+#ifdef PEL_GRAVA_REFERENCIAS
+
+// The references' writer: the case's text becomes its reference, whole or not at all.
 QString RelatorioQuadroTeste::Referencia(const QString& caso, const QString& atual) const
 {
     const QString arquivo = pastaReferencias_ + "/" + caso + ".txt";
+    QSaveFile f(arquivo);
+    const QByteArray bytes = atual.toUtf8();
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        ADD_FAILURE() << "could not write the reference " << arquivo.toStdString() << ": "
+                      << f.errorString().toStdString();
+    return atual;
+}
+
+#else
+
+QString RelatorioQuadroTeste::Referencia(const QString& caso, const QString&) const
+{
+    const QString arquivo = pastaReferencias_ + "/" + caso + ".txt";
     QFile f(arquivo);
-    if (qEnvironmentVariableIntValue("PEL_ATUALIZA_REFERENCIAS") == 1) {
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(atual.toUtf8());
-        return atual;
+    if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "no readable reference " << arquivo.toStdString() << ": " << f.errorString().toStdString()
+                      << " (scripts/atualiza-referencias.sh writes it)";
+        return {};
     }
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("(missing reference %1)").arg(arquivo);
     return QString::fromUtf8(f.readAll());
 }
+
+#endif

@@ -54,7 +54,9 @@ protected:
     // Exports to PDF, leaves a PNG rendering of it for a person, and returns pdftotext's text.
     QString TextoExportado(Relatorio& relatorio, const QString& caso) const;
 
-    // The reference text of a case; PEL_ATUALIZA_REFERENCIAS=1 rewrites it from `atual`.
+    // The reference text of a case, which `atual` must equal; a missing or unreadable
+    // reference fails the test. Built as the references' writer (see pel_add_golden_test), it
+    // writes `atual` as the reference instead.
     QString Referencia(const QString& caso, const QString& atual) const;
 
     LocalBrasileiro local;

@@ -9,11 +9,10 @@ add_dependencies(testes_quadro3 dbxfb)
 
 # The report: the body's lines against its rows, golden texts of its PDF export kept in
 # RelatorioQuadro3/.
-pel_add_test(testes_relatorio_quadro3
+pel_add_golden_test(testes_relatorio_quadro3
+  REFERENCIAS ${CMAKE_CURRENT_SOURCE_DIR}/RelatorioQuadro3
   SOURCES RelatorioQuadro3Test.cpp ApoioRelatorioQuadro.cpp
   LIBS pel_relatorios pel_report_test_support)
-target_compile_definitions(testes_relatorio_quadro3 PRIVATE
-  PASTA_REFERENCIAS="${CMAKE_CURRENT_SOURCE_DIR}/RelatorioQuadro3")
 
 # The window: where it differs from the family, over fixture databases.
 pel_add_test(testes_janela_quadro3

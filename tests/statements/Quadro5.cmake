@@ -7,11 +7,10 @@ pel_add_test(testes_quadro5
 add_dependencies(testes_quadro5 dbxfb)
 
 # The Quadro 5 report: golden texts of its PDF export, kept in RelatorioQuadro5/.
-pel_add_test(testes_relatorio_quadro5
+pel_add_golden_test(testes_relatorio_quadro5
+  REFERENCIAS ${CMAKE_CURRENT_SOURCE_DIR}/RelatorioQuadro5
   SOURCES RelatorioQuadro5Test.cpp ApoioRelatorioQuadro.cpp
   LIBS pel_relatorios pel_report_test_support)
-target_compile_definitions(testes_relatorio_quadro5 PRIVATE
-  PASTA_REFERENCIAS="${CMAKE_CURRENT_SOURCE_DIR}/RelatorioQuadro5")
 
 # The window: where it differs from the family, over fixture databases.
 pel_add_test(testes_janela_quadro5
