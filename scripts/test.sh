@@ -1,14 +1,43 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs the whole test suite headless.
+# Installs what is needed, builds, and runs the whole test suite headless: under the default
+# locale, under pt_BR.UTF-8 (whose decimal separator is a comma), and once more built with
+# AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/. Every run goes to its end;
+# the script fails when any of them failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+raiz="$(pwd)"
 bash scripts/install-deps.sh
 bash scripts/build.sh
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPEL_SANITIZERS=ON >/dev/null
+cmake --build build-asan -j"$(nproc)"
+
 export QT_QPA_PLATFORM=offscreen
 # The server tests use a Firebird server on 127.0.0.1:3050, started here and stopped on exit.
-servidor_teste="$(pwd)/scripts/firebird-test-server.sh"
+servidor_teste="$raiz/scripts/firebird-test-server.sh"
 bash "$servidor_teste" start
 trap 'bash "$servidor_teste" stop' EXIT
 export PEL_SERVIDOR_TESTE=localhost
-cd build
-ctest --output-on-failure -j"$(nproc)" --timeout 600
+
+falhas=()
+# roda <name> <build folder> [VAR=value...]: the whole suite of that build under that environment.
+roda() {
+  local nome="$1" pasta="$2"
+  shift 2
+  echo "=== Tests: $nome"
+  if ! (cd "$pasta" && env "$@" ctest --output-on-failure -j"$(nproc)" --timeout 600); then
+    falhas+=("$nome")
+  fi
+}
+
+roda "default locale" build
+roda "pt_BR.UTF-8" build LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8
+# Any finding, a leak included, ends the test that made it with its stack.
+roda "AddressSanitizer and UndefinedBehaviorSanitizer" build-asan \
+  ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+if [ ${#falhas[@]} -gt 0 ]; then
+  printf 'Failed: %s\n' "${falhas[@]}" >&2
+  exit 1
+fi
+echo "All test runs passed."
