@@ -22,8 +22,9 @@ struct CasoArredonda {
     double esperado;
 };
 
-// The worked values, plus exact halves, negatives, zero and magnitudes near 10^15 where the
-// 18-digit step leaves only a few decimals.
+// Halves that binary doubles store a little above or below (2.675, 1.005, 8.345...), exact
+// halves, negatives, zero and magnitudes near 10^15 where the 18-digit step leaves only a few
+// decimals.
 const CasoArredonda casosArredonda[] = {
     {0.125, 0.13},
     {-0.125, -0.13},

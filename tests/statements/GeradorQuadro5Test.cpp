@@ -636,7 +636,9 @@ INSTANTIATE_TEST_SUITE_P(Casos, PeriodoPartesABC,
                          ::testing::Values(CasoPeriodo{"'31.03.2013'", 1}, CasoPeriodo{"'30.06.2013'", 1000},
                                            CasoPeriodo{"'31.12.2013'", 1}));
 
-// The statement's own example, over bases set as part B leaves them.
+// Three spending lines (other expenses, retirements, pensions) over a forecast base of 1,000,000
+// and a collected base of 500,000 as part B leaves them, then with either base zero: each
+// amount and its percentage of its base.
 TEST_F(GeradorQuadro5, PercentagesOfEachBaseAndNullOnesForAZeroBase)
 {
     const Classificacao outras{"301", "01", "300", "3.3.90.39.00"};
