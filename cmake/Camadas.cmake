@@ -9,21 +9,28 @@
 # on the line that writes it.
 #
 # A header belongs to the layer of the library that compiles the .cpp of the same name, or that
-# lists the header itself among its sources (a header with no .cpp).
+# lists the header itself among its sources (a header with no .cpp). The tests stand above every
+# layer and see the whole source tree (tests/support).
 #
 #   pel_camada(<layer> [USA <lower layers>...])   declares a layer and the layers it uses
 #   pel_na_camada(<layer> <targets>...)           puts targets in a layer and gives them its view
+#   pel_pasta_na_camada(<layer>)                  gives every target of a folder of programs
+#                                                 without headers (bench/) the layer's view
 #   pel_monta_camadas()                           writes the views, once every target is declared
 
 set_property(GLOBAL PROPERTY PEL_CAMADAS "")
 
+function(_pel_exige_camada camada quem)
+  get_property(declarada GLOBAL PROPERTY PEL_CAMADA_${camada}_DECLARADA)
+  if(NOT declarada)
+    message(FATAL_ERROR "${quem}: no layer named ${camada} is declared before it.")
+  endif()
+endfunction()
+
 function(pel_camada camada)
   cmake_parse_arguments(ARG "" "" "USA" ${ARGN})
   foreach(usada IN LISTS ARG_USA)
-    get_property(declarada GLOBAL PROPERTY PEL_CAMADA_${usada}_DECLARADA)
-    if(NOT declarada)
-      message(FATAL_ERROR "Layer ${camada} uses ${usada}, which is not declared before it.")
-    endif()
+    _pel_exige_camada(${usada} "layer ${camada}")
   endforeach()
   set_property(GLOBAL PROPERTY PEL_CAMADA_${camada}_DECLARADA TRUE)
   set_property(GLOBAL PROPERTY PEL_CAMADA_${camada}_USA "${ARG_USA}")
@@ -31,14 +38,16 @@ function(pel_camada camada)
 endfunction()
 
 function(pel_na_camada camada)
-  get_property(declarada GLOBAL PROPERTY PEL_CAMADA_${camada}_DECLARADA)
-  if(NOT declarada)
-    message(FATAL_ERROR "pel_na_camada: no layer named ${camada}.")
-  endif()
+  _pel_exige_camada(${camada} pel_na_camada)
   foreach(alvo IN LISTS ARGN)
     target_include_directories(${alvo} PRIVATE ${CMAKE_BINARY_DIR}/camadas/${camada})
     set_property(GLOBAL APPEND PROPERTY PEL_CAMADA_${camada}_ALVOS ${alvo})
   endforeach()
+endfunction()
+
+function(pel_pasta_na_camada camada)
+  _pel_exige_camada(${camada} pel_pasta_na_camada)
+  include_directories(${CMAKE_BINARY_DIR}/camadas/${camada})
 endfunction()
 
 # The layers a layer sees: itself and, transitively, the layers it uses.
