@@ -149,4 +149,3 @@ MolduraRelatorio::MolduraRelatorio(const DiferencasMoldura& d, TClientDataSet& c
 }
 
 MolduraRelatorio::~MolduraRelatorio() = default;
-
