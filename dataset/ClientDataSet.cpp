@@ -1,5 +1,6 @@
 #include "dataset/ClientDataSet.h"
 
+#include "dataset/DecimalExato.h"
 #include "dataset/FiltroDataSet.h"
 #include "dataset/IndiceLocate.h"
 #include "dataset/ValorCampo.h"
@@ -796,7 +797,7 @@ Value TClientDataSet::Sum(const QString& fieldName) const
         return Value();
 
     bool algum = false;
-    __int128 exata = 0;   // integers, or decimals unscaled at the field's scale
+    SomaInteira exata;   // integers, or decimals unscaled at the field's scale
     double flutuante = 0;
     for (const Linha& linha : d->linhas) {
         const Value& valor = linha.valores[static_cast<std::size_t>(campo)];
@@ -806,20 +807,20 @@ Value TClientDataSet::Sum(const QString& fieldName) const
         if (def.type == FieldType::Float)
             flutuante += std::get<double>(valor.storage());
         else if (def.type == FieldType::Decimal)
-            exata += std::get<Decimal>(valor.storage()).unscaled;
+            exata.Soma(std::get<Decimal>(valor.storage()).unscaled);
         else
-            exata += valor.asLargeInt();
+            exata.Soma(valor.asLargeInt());
     }
     if (!algum)
         return Value();   // an aggregate over no value is null, as a grid's total shows it
     if (def.type == FieldType::Float)
         return flutuante;
-    if (exata > std::numeric_limits<std::int64_t>::max() || exata < std::numeric_limits<std::int64_t>::min())
+    const auto soma = exata.Total();
+    if (!soma)
         throw ErroDataSet(QStringLiteral("A soma do campo \"%1\" excede a capacidade do tipo.").arg(def.name));
-    const auto soma = static_cast<std::int64_t>(exata);
     if (def.type == FieldType::Decimal)
-        return Decimal{soma, def.size};
-    return soma;
+        return Decimal{*soma, def.size};
+    return *soma;
 }
 
 void TClientDataSet::LoadRows(std::vector<FieldDef> defs, std::vector<std::vector<Value>> rows)

@@ -8,37 +8,36 @@
 
 namespace {
 
-using Int128 = __int128;
-using UInt128 = unsigned __int128;
+// 10^0 .. 10^19: every power of ten an unsigned 64-bit integer holds. A decimal's magnitude is
+// at most 2^63, below 10^19, so nineteen digits always suffice.
+constexpr int MaiorExpoente64 = 19;
+constexpr std::uint64_t MaiorMagnitude = std::uint64_t{1} << 63;   // of the most negative int64
 
-// 10^0 .. 10^38: every power of ten an unsigned 128-bit integer holds.
-constexpr int MaiorExpoente128 = 38;
-
-UInt128 PotenciaDez(int expoente)
+std::uint64_t PotenciaDez(int expoente)
 {
-    UInt128 p = 1;
+    std::uint64_t p = 1;
     for (int i = 0; i < expoente; ++i)
         p *= 10;
     return p;
 }
 
 // The magnitude of an int64 with its sign, as a decimal can carry it: up to 2^63 when negative.
-std::optional<Decimal> ComSinal(UInt128 magnitude, bool negativo, int escala)
+std::optional<Decimal> ComSinal(std::uint64_t magnitude, bool negativo, int escala)
 {
-    constexpr UInt128 limitePositivo = static_cast<UInt128>(std::numeric_limits<std::int64_t>::max());
     if (negativo) {
-        if (magnitude > limitePositivo + 1)
+        if (magnitude > MaiorMagnitude)
             return std::nullopt;
-        return Decimal{static_cast<std::int64_t>(-static_cast<Int128>(magnitude)), escala};
+        // Unsigned negation wraps into the two's complement the conversion takes back exactly.
+        return Decimal{static_cast<std::int64_t>(0 - magnitude), escala};
     }
-    if (magnitude > limitePositivo)
+    if (magnitude > MaiorMagnitude - 1)
         return std::nullopt;
     return Decimal{static_cast<std::int64_t>(magnitude), escala};
 }
 
-UInt128 Magnitude(std::int64_t v)
+std::uint64_t Magnitude(std::int64_t v)
 {
-    return v < 0 ? static_cast<UInt128>(-static_cast<Int128>(v)) : static_cast<UInt128>(v);
+    return v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
 }
 
 }  // namespace
@@ -105,7 +104,7 @@ std::optional<Decimal> DecimalDeTexto(std::string_view texto, int escala, Arredo
         if (static_cast<long long>(digitos.size()) + deslocamento > 19)
             return std::nullopt;
         digitos.append(static_cast<std::size_t>(deslocamento), '0');
-        UInt128 magnitude = 0;
+        std::uint64_t magnitude = 0;
         for (char c : digitos)
             magnitude = magnitude * 10 + static_cast<unsigned>(c - '0');
         return ComSinal(magnitude, negativo, escala);
@@ -117,7 +116,7 @@ std::optional<Decimal> DecimalDeTexto(std::string_view texto, int escala, Arredo
     const std::string descartados = cabeInteiro ? digitos.substr(digitos.size() - cortados) : digitos;
     if (mantidos.size() > 19)
         return std::nullopt;
-    UInt128 magnitude = 0;
+    std::uint64_t magnitude = 0;
     for (char c : mantidos)
         magnitude = magnitude * 10 + static_cast<unsigned>(c - '0');
     // A discarded part shorter than the cut means leading zeros were cut first.
@@ -135,28 +134,31 @@ std::optional<Decimal> DecimalDeTexto(std::string_view texto, int escala, Arredo
 std::optional<Decimal> ReescalaDecimal(const Decimal& valor, int escala, Arredondamento modo)
 {
     const bool negativo = valor.unscaled < 0;
-    const UInt128 magnitude = Magnitude(valor.unscaled);
+    const std::uint64_t magnitude = Magnitude(valor.unscaled);
     const int diferenca = escala - valor.scale;
     if (diferenca >= 0) {
         if (magnitude == 0)
             return Decimal{0, escala};
-        if (diferenca > 19)
+        if (diferenca > MaiorExpoente64)
             return std::nullopt;
-        return ComSinal(magnitude * PotenciaDez(diferenca), negativo, escala);
+        const std::uint64_t fator = PotenciaDez(diferenca);
+        if (magnitude > MaiorMagnitude / fator)
+            return std::nullopt;
+        return ComSinal(magnitude * fator, negativo, escala);
     }
     const int cortados = -diferenca;
-    if (cortados > MaiorExpoente128) {
+    if (cortados > MaiorExpoente64) {
         if (magnitude != 0 && modo == Arredondamento::Exato)
             return std::nullopt;
         return Decimal{0, escala};   // far below half of the last place kept
     }
-    const UInt128 divisor = PotenciaDez(cortados);
-    UInt128 quociente = magnitude / divisor;
-    const UInt128 resto = magnitude % divisor;
+    const std::uint64_t divisor = PotenciaDez(cortados);
+    std::uint64_t quociente = magnitude / divisor;
+    const std::uint64_t resto = magnitude % divisor;
     if (resto != 0) {
         if (modo == Arredondamento::Exato)
             return std::nullopt;
-        if (resto * 2 >= divisor)
+        if (resto >= divisor - resto)   // twice the remainder reaches the divisor: half or more
             quociente += 1;
     }
     return ComSinal(quociente, negativo, escala);
@@ -174,6 +176,24 @@ std::optional<Decimal> DecimalDeDouble(double valor, int escala)
                           Arredondamento::MeioLongeDoZero);
 }
 
+void SomaInteira::Soma(std::int64_t parcela)
+{
+    const std::uint64_t anterior = resto_;
+    resto_ += static_cast<std::uint64_t>(parcela);   // unsigned: wraps modulo 2^64
+    if (parcela >= 0 && resto_ < anterior)
+        ++voltas_;
+    else if (parcela < 0 && resto_ > anterior)
+        --voltas_;
+}
+
+std::optional<std::int64_t> SomaInteira::Total() const
+{
+    const bool metadeDeCima = resto_ >= MaiorMagnitude;
+    if ((voltas_ == 0 && !metadeDeCima) || (voltas_ == -1 && metadeDeCima))
+        return static_cast<std::int64_t>(resto_);
+    return std::nullopt;
+}
+
 int ComparaDecimais(const Decimal& a, const Decimal& b)
 {
     if (a.scale == b.scale)
@@ -183,12 +203,13 @@ int ComparaDecimais(const Decimal& a, const Decimal& b)
     const Decimal& fino = aMaisFino ? a : b;
     const Decimal& grosso = aMaisFino ? b : a;
     const int diferenca = fino.scale - grosso.scale;
-    Int128 quociente = 0;
-    Int128 resto = fino.unscaled;
-    if (diferenca <= MaiorExpoente128) {
-        const Int128 divisor = static_cast<Int128>(PotenciaDez(diferenca));
-        quociente = static_cast<Int128>(fino.unscaled) / divisor;
-        resto = static_cast<Int128>(fino.unscaled) % divisor;
+    // A quotient by 10^19 or more is 0: |fino| is at most 2^63.
+    std::int64_t quociente = 0;
+    std::int64_t resto = fino.unscaled;
+    if (diferenca < MaiorExpoente64) {
+        const auto divisor = static_cast<std::int64_t>(PotenciaDez(diferenca));
+        quociente = fino.unscaled / divisor;
+        resto = fino.unscaled % divisor;
     }
     int resultado;   // fino compared with grosso
     if (quociente != grosso.unscaled)

@@ -5,6 +5,7 @@
 
 #include "dataset/Value.h"
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -23,6 +24,19 @@ std::optional<Decimal> ReescalaDecimal(const Decimal& valor, int escala, Arredon
 // as the shortest decimal text that reads back as it); empty when the double is not finite or
 // does not fit.
 std::optional<Decimal> DecimalDeDouble(double valor, int escala);
+
+// A sum of 64-bit integers kept exactly even where a partial sum leaves the 64-bit range: only
+// the total has to fit.
+class SomaInteira {
+public:
+    void Soma(std::int64_t parcela);
+    // Empty when the total does not fit in 64 bits.
+    std::optional<std::int64_t> Total() const;
+
+private:
+    std::uint64_t resto_ = 0;   // the sum modulo 2^64
+    std::int64_t voltas_ = 0;   // whole turns of 2^64: sum = voltas_ × 2^64 + resto_
+};
 
 // -1, 0 or 1, exactly, whatever the two scales.
 int ComparaDecimais(const Decimal& a, const Decimal& b);
