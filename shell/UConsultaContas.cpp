@@ -5,7 +5,6 @@
 #include "platform/Mensagens.h"
 #include "shell/PrincipalSaude2013.h"
 #include "statements/UAguardeVista.h"
-#include "widgets/ErroPadrao.h"
 #include "widgets/TEditDataNula.h"
 
 #include <QCoreApplication>
@@ -558,10 +557,9 @@ void TFrmConsultaContas::BitBtn1Click()
     if (!filtros)
         return;
     const ComandoConsulta comando = MontaConsultaContas(*filtros);
-    ExecutaProtegido([&] {
-        AguardeVistaAberta aguarde;
-        Pesquisa(comando);
-    });
+    // A failure closes the wait window on its way to the default error display.
+    AguardeVistaAberta aguarde;
+    Pesquisa(comando);
 }
 
 void TFrmConsultaContas::Pesquisa(const ComandoConsulta& comando)

@@ -8,6 +8,7 @@
 #include "statements/UAguardeVista.h"
 #include "tests/statements/AmbientePrograma.h"
 #include "tests/statements/JanelaModal.h"
+#include "tests/support/Despacho.h"
 #include "tests/support/GravadorMensagens.h"
 #include "tools/ExecutorIsql.h"
 #include "tools/LoteInsercao.h"
@@ -541,7 +542,7 @@ TEST_F(JanelaConsulta, ErroNoBancoMostraAMensagemEDeixaAGradeVazia)
     j().edFuncao->setText("10");
     j().edFuncao->setFocus();
     GravadorComAguarde gravador;
-    j().BitBtn1Click();
+    Despacha([this] { j().BitBtn1Click(); });
     ASSERT_EQ(gravador.mensagens.size(), 1u);
     EXPECT_TRUE(gravador.mensagens[0].texto.contains(QStringLiteral("conversion error")))
         << gravador.mensagens[0].texto.toStdString();
