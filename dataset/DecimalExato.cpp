@@ -1,10 +1,6 @@
 #include "dataset/DecimalExato.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdint>
-#include <limits>
-#include <string>
 
 namespace {
 
@@ -21,8 +17,14 @@ std::uint64_t PotenciaDez(int expoente)
     return p;
 }
 
-// The magnitude of an int64 with its sign, as a decimal can carry it: up to 2^63 when negative.
-std::optional<Decimal> ComSinal(std::uint64_t magnitude, bool negativo, int escala)
+std::uint64_t Magnitude(std::int64_t v)
+{
+    return v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+}
+
+}  // namespace
+
+std::optional<Decimal> DecimalComSinal(std::uint64_t magnitude, bool negativo, int escala)
 {
     if (negativo) {
         if (magnitude > MaiorMagnitude)
@@ -33,102 +35,6 @@ std::optional<Decimal> ComSinal(std::uint64_t magnitude, bool negativo, int esca
     if (magnitude > MaiorMagnitude - 1)
         return std::nullopt;
     return Decimal{static_cast<std::int64_t>(magnitude), escala};
-}
-
-std::uint64_t Magnitude(std::int64_t v)
-{
-    return v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-}
-
-}  // namespace
-
-std::optional<Decimal> DecimalDeTexto(std::string_view texto, int escala, Arredondamento modo)
-{
-    std::size_t i = 0;
-    bool negativo = false;
-    if (i < texto.size() && (texto[i] == '+' || texto[i] == '-')) {
-        negativo = texto[i] == '-';
-        ++i;
-    }
-    std::string digitos;
-    std::size_t decimais = 0;
-    bool viuDigito = false;
-    while (i < texto.size() && texto[i] >= '0' && texto[i] <= '9') {
-        digitos += texto[i++];
-        viuDigito = true;
-    }
-    if (i < texto.size() && texto[i] == '.') {
-        ++i;
-        while (i < texto.size() && texto[i] >= '0' && texto[i] <= '9') {
-            digitos += texto[i++];
-            ++decimais;
-            viuDigito = true;
-        }
-    }
-    if (!viuDigito)
-        return std::nullopt;
-    long long expoente = 0;
-    if (i < texto.size() && (texto[i] == 'e' || texto[i] == 'E')) {
-        ++i;
-        const auto [fim, erro] = std::from_chars(texto.data() + i, texto.data() + texto.size(), expoente);
-        // from_chars takes a minus sign but not a plus sign.
-        if (erro != std::errc() && i < texto.size() && texto[i] == '+') {
-            const auto [fim2, erro2] =
-                std::from_chars(texto.data() + i + 1, texto.data() + texto.size(), expoente);
-            if (erro2 != std::errc())
-                return std::nullopt;
-            i = static_cast<std::size_t>(fim2 - texto.data());
-        } else {
-            if (erro != std::errc())
-                return std::nullopt;
-            i = static_cast<std::size_t>(fim - texto.data());
-        }
-    }
-    if (i != texto.size())
-        return std::nullopt;
-
-    const std::size_t primeiroSignificativo = digitos.find_first_not_of('0');
-    if (primeiroSignificativo == std::string::npos)
-        return Decimal{0, escala};
-    digitos.erase(0, primeiroSignificativo);
-    // Beyond these exponents a nonzero value overflows, or rounds to zero, at any scale.
-    constexpr long long limiteExpoente = 1'000'000;
-    if (expoente > limiteExpoente)
-        return std::nullopt;
-    if (expoente < -limiteExpoente)
-        expoente = -limiteExpoente;
-
-    // value = digitos × 10^deslocamento at the target scale
-    const long long deslocamento = expoente - static_cast<long long>(decimais) + escala;
-    if (deslocamento >= 0) {
-        if (static_cast<long long>(digitos.size()) + deslocamento > 19)
-            return std::nullopt;
-        digitos.append(static_cast<std::size_t>(deslocamento), '0');
-        std::uint64_t magnitude = 0;
-        for (char c : digitos)
-            magnitude = magnitude * 10 + static_cast<unsigned>(c - '0');
-        return ComSinal(magnitude, negativo, escala);
-    }
-
-    const long long cortados = -deslocamento;
-    const bool cabeInteiro = cortados < static_cast<long long>(digitos.size());
-    const std::string mantidos = cabeInteiro ? digitos.substr(0, digitos.size() - cortados) : std::string();
-    const std::string descartados = cabeInteiro ? digitos.substr(digitos.size() - cortados) : digitos;
-    if (mantidos.size() > 19)
-        return std::nullopt;
-    std::uint64_t magnitude = 0;
-    for (char c : mantidos)
-        magnitude = magnitude * 10 + static_cast<unsigned>(c - '0');
-    // A discarded part shorter than the cut means leading zeros were cut first.
-    const bool descartadoComZerosAntes = !cabeInteiro && cortados > static_cast<long long>(digitos.size());
-    if (modo == Arredondamento::Exato) {
-        if (descartados.find_first_not_of('0') != std::string::npos)
-            return std::nullopt;
-        return ComSinal(magnitude, negativo, escala);
-    }
-    if (!descartadoComZerosAntes && descartados.front() >= '5')
-        magnitude += 1;
-    return ComSinal(magnitude, negativo, escala);
 }
 
 std::optional<Decimal> ReescalaDecimal(const Decimal& valor, int escala, Arredondamento modo)
@@ -144,7 +50,7 @@ std::optional<Decimal> ReescalaDecimal(const Decimal& valor, int escala, Arredon
         const std::uint64_t fator = PotenciaDez(diferenca);
         if (magnitude > MaiorMagnitude / fator)
             return std::nullopt;
-        return ComSinal(magnitude * fator, negativo, escala);
+        return DecimalComSinal(magnitude * fator, negativo, escala);
     }
     const int cortados = -diferenca;
     if (cortados > MaiorExpoente64) {
@@ -161,19 +67,7 @@ std::optional<Decimal> ReescalaDecimal(const Decimal& valor, int escala, Arredon
         if (resto >= divisor - resto)   // twice the remainder reaches the divisor: half or more
             quociente += 1;
     }
-    return ComSinal(quociente, negativo, escala);
-}
-
-std::optional<Decimal> DecimalDeDouble(double valor, int escala)
-{
-    if (!std::isfinite(valor))
-        return std::nullopt;
-    char texto[64];
-    const auto [fim, erro] = std::to_chars(texto, texto + sizeof texto, valor);
-    if (erro != std::errc())
-        return std::nullopt;
-    return DecimalDeTexto(std::string_view(texto, static_cast<std::size_t>(fim - texto)), escala,
-                          Arredondamento::MeioLongeDoZero);
+    return DecimalComSinal(quociente, negativo, escala);
 }
 
 void SomaInteira::Soma(std::int64_t parcela)
@@ -217,19 +111,4 @@ int ComparaDecimais(const Decimal& a, const Decimal& b)
     else
         resultado = resto < 0 ? -1 : (resto > 0 ? 1 : 0);
     return aMaisFino ? resultado : -resultado;
-}
-
-QString TextoDouble(double valor)
-{
-    if (valor == 0)
-        return QStringLiteral("0");
-    char texto[64];
-    const double magnitude = std::fabs(valor);
-    const bool notacaoComum = std::isfinite(valor) && magnitude >= 1e-5 && magnitude < 1e15;
-    const auto [fim, erro] = notacaoComum
-        ? std::to_chars(texto, texto + sizeof texto, valor, std::chars_format::fixed)
-        : std::to_chars(texto, texto + sizeof texto, valor);
-    if (erro != std::errc())
-        return QString();
-    return QString::fromLatin1(texto, static_cast<int>(fim - texto));
 }

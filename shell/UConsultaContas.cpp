@@ -283,12 +283,12 @@ QVariant TDataSourceConsulta::data(const QModelIndex& indice, int papel) const
         return {};
     const Value& valor = linhas_[static_cast<std::size_t>(indice.row())]
                                 [static_cast<std::size_t>(indice.column())];
-    if (valor.isNull())
+    if (valor.IsNull())
         return QString();
     switch (tipo) {
-    case FieldType::TimeStamp: return DataHoraUsuario(valor.asDateTime());
+    case FieldType::TimeStamp: return DataHoraUsuario(valor.AsDateTime());
     case FieldType::Decimal: return TextoMoeda(std::get<Decimal>(valor.storage()));
-    default: return valor.asString();
+    default: return valor.AsString();
     }
 }
 
@@ -590,5 +590,5 @@ void TFrmConsultaContas::MostraResultado()
     dsConsulta->Le(cdsConsulta);
     // The aggregate TOTAL: empty when the dataset is closed or has no row.
     const Value total = cdsConsulta.Active() ? cdsConsulta.Sum(QStringLiteral("EMPENHADO")) : Value();
-    DBText1->setText(total.isNull() ? QString() : TextoMoeda(std::get<Decimal>(total.storage())));
+    DBText1->setText(total.IsNull() ? QString() : TextoMoeda(std::get<Decimal>(total.storage())));
 }

@@ -384,7 +384,7 @@ TEST(ClientDataSetSoma, DecimalSumsAreExact)
         }
         cds.Append();   // a null row counts for nothing
         cds.Post();
-        EXPECT_EQ(cds.Sum("EMPENHADO"), c.esperado) << c.esperado.asString().toStdString();
+        EXPECT_EQ(cds.Sum("EMPENHADO"), c.esperado) << c.esperado.AsString().toStdString();
     }
 }
 

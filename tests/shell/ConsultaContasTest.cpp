@@ -31,7 +31,7 @@
 
 // Readable failures: texts and values as text.
 void PrintTo(const QString& texto, std::ostream* saida) { *saida << '"' << texto.toStdString() << '"'; }
-void PrintTo(const Value& valor, std::ostream* saida) { PrintTo(valor.asString(), saida); }
+void PrintTo(const Value& valor, std::ostream* saida) { PrintTo(valor.AsString(), saida); }
 
 namespace {
 
