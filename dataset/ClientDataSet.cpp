@@ -1,5 +1,6 @@
 #include "dataset/ClientDataSet.h"
 
+#include "dataset/DecimalExato.h"
 #include "dataset/FiltroDataSet.h"
 #include "dataset/IndiceLocate.h"
 #include "dataset/ValorCampo.h"
@@ -7,7 +8,6 @@
 
 #include <QHash>
 #include <algorithm>
-#include <limits>
 #include <map>
 #include <optional>
 
@@ -287,7 +287,7 @@ struct TClientDataSet::Impl {
     void ConfereObrigatorios() const
     {
         for (std::size_t i = 0; i < defs.size(); ++i)
-            if (defs[i].required && buffer[i].isNull())
+            if (defs[i].required && buffer[i].IsNull())
                 throw ErroDataSet(QStringLiteral("O campo \"%1\" precisa de um valor.").arg(defs[i].name));
     }
 
@@ -438,15 +438,15 @@ int TField::Size() const
     return ds_->d->defs[static_cast<std::size_t>(index_)].size;
 }
 
-bool TField::IsNull() const { return ds_->d->Le(index_).isNull(); }
+bool TField::IsNull() const { return ds_->d->Le(index_).IsNull(); }
 Value TField::AsValue() const { return ds_->d->Le(index_); }
-QString TField::AsString() const { return ds_->d->Le(index_).asString(); }
-double TField::AsFloat() const { return ds_->d->Le(index_).asFloat(); }
-std::int32_t TField::AsInteger() const { return ds_->d->Le(index_).asInteger(); }
-std::int64_t TField::AsLargeInt() const { return ds_->d->Le(index_).asLargeInt(); }
-QDate TField::AsDate() const { return ds_->d->Le(index_).asDate(); }
-QDateTime TField::AsDateTime() const { return ds_->d->Le(index_).asDateTime(); }
-QByteArray TField::AsBytes() const { return ds_->d->Le(index_).asBytes(); }
+QString TField::AsString() const { return ds_->d->Le(index_).AsString(); }
+double TField::AsFloat() const { return ds_->d->Le(index_).AsFloat(); }
+std::int32_t TField::AsInteger() const { return ds_->d->Le(index_).AsInteger(); }
+std::int64_t TField::AsLargeInt() const { return ds_->d->Le(index_).AsLargeInt(); }
+QDate TField::AsDate() const { return ds_->d->Le(index_).AsDate(); }
+QDateTime TField::AsDateTime() const { return ds_->d->Le(index_).AsDateTime(); }
+QByteArray TField::AsBytes() const { return ds_->d->Le(index_).AsBytes(); }
 
 void TField::SetValue(const Value& v) { ds_->d->Escreve(index_, v); }
 void TField::SetAsString(const QString& v) { ds_->d->Escreve(index_, Value(v)); }
@@ -796,30 +796,30 @@ Value TClientDataSet::Sum(const QString& fieldName) const
         return Value();
 
     bool algum = false;
-    __int128 exata = 0;   // integers, or decimals unscaled at the field's scale
+    SomaInteira exata;   // integers, or decimals unscaled at the field's scale
     double flutuante = 0;
     for (const Linha& linha : d->linhas) {
         const Value& valor = linha.valores[static_cast<std::size_t>(campo)];
-        if (!linha.viva || valor.isNull())
+        if (!linha.viva || valor.IsNull())
             continue;
         algum = true;
         if (def.type == FieldType::Float)
             flutuante += std::get<double>(valor.storage());
         else if (def.type == FieldType::Decimal)
-            exata += std::get<Decimal>(valor.storage()).unscaled;
+            exata.Soma(std::get<Decimal>(valor.storage()).unscaled);
         else
-            exata += valor.asLargeInt();
+            exata.Soma(valor.AsLargeInt());
     }
     if (!algum)
         return Value();   // an aggregate over no value is null, as a grid's total shows it
     if (def.type == FieldType::Float)
         return flutuante;
-    if (exata > std::numeric_limits<std::int64_t>::max() || exata < std::numeric_limits<std::int64_t>::min())
+    const auto soma = exata.Total();
+    if (!soma)
         throw ErroDataSet(QStringLiteral("A soma do campo \"%1\" excede a capacidade do tipo.").arg(def.name));
-    const auto soma = static_cast<std::int64_t>(exata);
     if (def.type == FieldType::Decimal)
-        return Decimal{soma, def.size};
-    return soma;
+        return Decimal{*soma, def.size};
+    return *soma;
 }
 
 void TClientDataSet::LoadRows(std::vector<FieldDef> defs, std::vector<std::vector<Value>> rows)

@@ -1,10 +1,8 @@
 #include "dataset/FiltroDataSet.h"
 
-#include "dataset/DecimalExato.h"
 #include "dataset/ValorCampo.h"
 #include "platform/Erro.h"
 
-#include <charconv>
 #include <string>
 
 class FiltroDataSet::No {
@@ -55,7 +53,7 @@ public:
     bool Aceita(const std::vector<Value>& linha) const override
     {
         const Value& valor = linha[static_cast<std::size_t>(campo_)];
-        if (valor.isNull())
+        if (valor.IsNull())
             return false;
         const int c = Compara(valor, constante_);
         switch (operador_) {
@@ -82,9 +80,9 @@ public:
     bool Aceita(const std::vector<Value>& linha) const override
     {
         const Value& valor = linha[static_cast<std::size_t>(campo_)];
-        if (valor.isNull())
+        if (valor.IsNull())
             return false;
-        return valor.asString().startsWith(prefixo_, Qt::CaseSensitive) != nega_;
+        return valor.AsString().startsWith(prefixo_, Qt::CaseSensitive) != nega_;
     }
 
 private:
@@ -332,24 +330,17 @@ private:
                 return *d;
             break;
         }
-        case FieldType::Float: {
-            const std::string s = texto.toStdString();
-            std::string_view numero(s);
-            if (!numero.empty() && numero.front() == '+')
-                numero.remove_prefix(1);
-            double d = 0;
-            const auto [fim, erro] = std::from_chars(numero.data(), numero.data() + numero.size(), d);
-            if (!numero.empty() && erro == std::errc() && fim == numero.data() + numero.size())
-                return d;
+        case FieldType::Float:
+            if (const auto d = DoubleDeTexto(texto))
+                return *d;
             break;
-        }
         case FieldType::Date:
         case FieldType::Time:
         case FieldType::TimeStamp:
             if (constante.tipo == Token::Tipo::Texto) {
                 try {
                     const Value valor = ParaCampo(Value(texto), campo);
-                    if (!valor.isNull())
+                    if (!valor.IsNull())
                         return valor;
                 } catch (const ErroConversao&) {
                 }

@@ -84,7 +84,7 @@ std::optional<double> TextoDados::NumeroImpresso(const ContextoImpressao&) const
     const Value valor = pipeline.Valor(campo);
     if (!EhNumero(valor))
         return {};
-    return valor.asFloat();
+    return valor.AsFloat();
 }
 
 void TextoDados::ColetaPipelines(std::vector<PipelineDados*>& pipelines) const
@@ -178,7 +178,7 @@ double ImagemDados::Imprime(ContextoImpressao&, QPointF origem, ElementosPagina*
 {
     if (!saida)
         return caixa.height();
-    const QByteArray bytes = pipeline.Valor(campo).asBytes();
+    const QByteArray bytes = pipeline.Valor(campo).AsBytes();
     if (bytes != bytesLidos_) {
         bytesLidos_ = bytes;
         imagem_ = QImage::fromData(bytes);

@@ -154,21 +154,21 @@ bool EhNumero(const Value& valor)
 QString TextoExibicao(const Value& valor, const QString& formato, const QLocale& local)
 {
     const auto& s = valor.storage();
-    if (valor.isNull() || std::holds_alternative<QByteArray>(s))
+    if (valor.IsNull() || std::holds_alternative<QByteArray>(s))
         return {};
     if (EhNumero(valor)) {
         if (!formato.isEmpty())
-            return FormataNumero(valor.asFloat(), formato, local);
+            return FormataNumero(valor.AsFloat(), formato, local);
         if (std::holds_alternative<double>(s)) {
             QLocale semGrupos = local;
             semGrupos.setNumberOptions(QLocale::OmitGroupSeparator);
             return semGrupos.toString(std::get<double>(s), 'g', 15);
         }
-        return valor.asString().replace(u'.', local.decimalPoint());
+        return valor.AsString().replace(u'.', local.decimalPoint());
     }
     if (const auto* data = std::get_if<QDate>(&s))
         return local.toString(*data, QLocale::ShortFormat);
     if (const auto* momento = std::get_if<QDateTime>(&s))
         return local.toString(*momento, QLocale::ShortFormat);
-    return valor.asString();
+    return valor.AsString();
 }

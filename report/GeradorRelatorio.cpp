@@ -326,7 +326,7 @@ void Gerador::AbreGrupos(int nivel, Estado* estadoAntes)
 void Gerador::ImprimeDetalhe()
 {
     for (int k = 0; k < int(somas_.size()); ++k)
-        estado_.somas[k] += somas_[k]->pipeline.Valor(somas_[k]->campo).asFloat();
+        estado_.somas[k] += somas_[k]->pipeline.Valor(somas_[k]->campo).AsFloat();
     ColocaBandaCorpo(corpo_.detalhe);
 }
 

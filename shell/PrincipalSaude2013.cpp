@@ -8,7 +8,6 @@
 #include "shell/UConsultaContas.h"
 #include "shell/UMenuAnexos.h"
 #include "statements/UParametros.h"
-#include "widgets/ErroPadrao.h"
 #include "widgets/TBarraGrupos.h"
 #include "widgets/TCorFoco.h"
 
@@ -237,7 +236,7 @@ void TFrmPrincipalSaude2013::showEvent(QShowEvent* evento)
     QMainWindow::showEvent(evento);
     if (!mostrada_) {
         mostrada_ = true;
-        ExecutaProtegido([this] { FormShow(); });
+        FormShow();
     }
 }
 

@@ -5,7 +5,6 @@
 #include "platform/Mensagens.h"
 #include "shell/PrincipalSaude2013.h"
 #include "statements/UAguardeVista.h"
-#include "widgets/ErroPadrao.h"
 #include "widgets/TEditDataNula.h"
 
 #include <QCoreApplication>
@@ -284,12 +283,12 @@ QVariant TDataSourceConsulta::data(const QModelIndex& indice, int papel) const
         return {};
     const Value& valor = linhas_[static_cast<std::size_t>(indice.row())]
                                 [static_cast<std::size_t>(indice.column())];
-    if (valor.isNull())
+    if (valor.IsNull())
         return QString();
     switch (tipo) {
-    case FieldType::TimeStamp: return DataHoraUsuario(valor.asDateTime());
+    case FieldType::TimeStamp: return DataHoraUsuario(valor.AsDateTime());
     case FieldType::Decimal: return TextoMoeda(std::get<Decimal>(valor.storage()));
-    default: return valor.asString();
+    default: return valor.AsString();
     }
 }
 
@@ -558,10 +557,9 @@ void TFrmConsultaContas::BitBtn1Click()
     if (!filtros)
         return;
     const ComandoConsulta comando = MontaConsultaContas(*filtros);
-    ExecutaProtegido([&] {
-        AguardeVistaAberta aguarde;
-        Pesquisa(comando);
-    });
+    // A failure closes the wait window on its way to the default error display.
+    AguardeVistaAberta aguarde;
+    Pesquisa(comando);
 }
 
 void TFrmConsultaContas::Pesquisa(const ComandoConsulta& comando)
@@ -592,5 +590,5 @@ void TFrmConsultaContas::MostraResultado()
     dsConsulta->Le(cdsConsulta);
     // The aggregate TOTAL: empty when the dataset is closed or has no row.
     const Value total = cdsConsulta.Active() ? cdsConsulta.Sum(QStringLiteral("EMPENHADO")) : Value();
-    DBText1->setText(total.isNull() ? QString() : TextoMoeda(std::get<Decimal>(total.storage())));
+    DBText1->setText(total.IsNull() ? QString() : TextoMoeda(std::get<Decimal>(total.storage())));
 }

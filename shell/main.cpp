@@ -5,9 +5,9 @@
 #include "platform/Caminhos.h"
 #include "platform/Mensagens.h"
 #include "shell/PrincipalSaude2013.h"
+#include "widgets/Aplicacao.h"
 #include "widgets/ExibidorMensagensQt.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <cstdlib>
 
@@ -27,7 +27,7 @@ const char* const kMensagemDriver =
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    Aplicacao app(argc, argv);
     ExibidorMensagensQt exibidor;
     DefineExibidorMensagens(&exibidor);
 

@@ -24,7 +24,7 @@ TClientDataSet& AbreConsulta(const QString& sql)
     return consulta;
 }
 
-double ValorNaUnidade(long double valor, std::int32_t divisorUnidade)
+double ValorNaUnidade(RealEstendido valor, std::int32_t divisorUnidade)
 {
     return Arredonda(static_cast<double>(valor / divisorUnidade), 2);
 }

@@ -5,6 +5,7 @@
 // the key, and how a query's repeated keys are handled, stays with each generator.
 
 #include "dataset/Value.h"
+#include "statements/RealEstendido.h"
 
 #include <QString>
 #include <cstdint>
@@ -23,7 +24,7 @@ TClientDataSet& AbreConsulta(const QString& sql);
 
 // An amount of the journal in the statement's unit: divided in extended precision, stored as a
 // double and rounded to cents.
-double ValorNaUnidade(long double valor, std::int32_t divisorUnidade);
+double ValorNaUnidade(RealEstendido valor, std::int32_t divisorUnidade);
 
 // The merge of one later-query row: writes `valor` into `campo` of the first row of `CDS` whose
 // `camposChave` (";"-separated) equal `chave`, and returns true. Returns false, touching

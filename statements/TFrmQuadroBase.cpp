@@ -237,7 +237,7 @@ TFrmQuadroBase::TFrmQuadroBase(const AparenciaQuadro& aparencia, QString& anoExe
         setTabOrder(ordem[i], ordem[i + 1]);
 
     connect(RadioPeriodo, &TGrupoRadio::Mudando, this, &TFrmQuadroBase::RadioPeriodoChanging);
-    connect(cbMesRef, &QComboBox::activated, this, [this] { ExecutaProtegido([this] { cbMesRefChange(); }); });
+    connect(cbMesRef, &QComboBox::activated, this, &TFrmQuadroBase::cbMesRefChange);
     connect(BtnImprimir, &QPushButton::clicked, this, &TFrmQuadroBase::BtnImprimirClick);
     connect(btncancel, &QPushButton::clicked, this, &TFrmQuadroBase::btncancelClick);
     connect(spHelp, &QToolButton::clicked, this, &TFrmQuadroBase::spHelpClick);
@@ -259,15 +259,14 @@ void TFrmQuadroBase::showEvent(QShowEvent* evento)
 
 void TFrmQuadroBase::FormShow()
 {
-    // An error here is shown and the window opens all the same; the steps after it do not run.
-    ExecutaProtegido([this] {
-        dm->cdsCliente.Close();
-        dm->cdsCliente.Open();
-        anoExercicio_ = dm->cdsCliente.FieldByName(QStringLiteral("MEXER")).AsString();
-        gerador_.Exercicio = anoExercicio_;
-        OpcaoQuadro2 = OpcaoQuadro2Configurada();
-        Moldura().ppLabelVersao.legenda += VersaoPlanilha;
-    });
+    // An error here leaves for the default error display and the window opens all the same;
+    // the steps after it do not run.
+    dm->cdsCliente.Close();
+    dm->cdsCliente.Open();
+    anoExercicio_ = dm->cdsCliente.FieldByName(QStringLiteral("MEXER")).AsString();
+    gerador_.Exercicio = anoExercicio_;
+    OpcaoQuadro2 = OpcaoQuadro2Configurada();
+    Moldura().ppLabelVersao.legenda += VersaoPlanilha;
 }
 
 void TFrmQuadroBase::RadioPeriodoChanging(int, bool&)

@@ -5,6 +5,7 @@
 #include "dataset/ClientDataSet.h"
 #include "platform/Erro.h"
 #include "statements/MesclaSecao.h"
+#include "statements/RealEstendido.h"
 
 #include <QSet>
 #include <vector>
@@ -214,7 +215,7 @@ Valores SomaLinhasSelecionadas(TClientDataSet& CDS)
     Valores soma;
     for (CDS.First(); !CDS.Eof(); CDS.Next())
         for (int i = 0; i < 3; ++i)
-            soma.coluna[i] = static_cast<double>(static_cast<long double>(soma.coluna[i])
+            soma.coluna[i] = static_cast<double>(static_cast<RealEstendido>(soma.coluna[i])
                                                  + CDS.FieldByName(ColunasValor[i]).AsFloat());
     return soma;
 }
@@ -234,9 +235,9 @@ void Combina(Valores& acumulado, const TermoFormula& termo, const Valores& soma,
                                .arg(formula, QLatin1String(ColunasValor[i]), termo.numero));
     }
     for (int i = 0; i < 3; ++i) {
-        const long double a = acumulado.coluna[i];
+        const RealEstendido a = acumulado.coluna[i];
         const double b = soma.coluna[i];
-        long double resultado = 0;
+        RealEstendido resultado = 0;
         switch (termo.operador.toLatin1()) {
         case '+': resultado = a + b; break;
         case '-': resultado = a - b; break;

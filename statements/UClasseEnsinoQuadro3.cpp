@@ -2,6 +2,7 @@
 
 #include "dataset/ClientDataSet.h"
 #include "statements/MesclaSecao.h"
+#include "statements/RealEstendido.h"
 
 #include <array>
 #include <map>
@@ -131,7 +132,7 @@ using Chave = std::array<QString, 6>;
 struct LinhaChave {
     Chave chave;
     std::array<QString, 4> nomes;
-    long double soma = 0;
+    RealEstendido soma = 0;
     bool somouComNomeAplicacao = false;
     bool somouSemNomeAplicacao = false;
 };
@@ -155,7 +156,7 @@ std::vector<LinhaChave> LinhasPorChave(TClientDataSet& consulta, const char* cam
             lida.nomes[i] = consulta.FieldByName(CamposNome[i]).AsString();
         const QString nomeAplicacao = lida.nomes[IndiceNomeAplicacao];
         const bool semNomeAplicacao = nomeAplicacao.isEmpty();
-        const long double valor = consulta.FieldByName(campoValor).AsFloat();
+        const RealEstendido valor = consulta.FieldByName(campoValor).AsFloat();
 
         const auto [onde, nova] = posicao.try_emplace(lida.chave, linhas.size());
         if (nova)

@@ -4,14 +4,11 @@
 #include "dataset/ClientDataSet.h"
 #include "statements/UClasseEnsinoQuadro1.h"
 #include "statements/UClasseEnsinoQuadro3.h"
+#include "statements/RealEstendido.h"
 
-#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
-
-// The half-cent cases of the 15 % minimum are decided by 80-bit extended intermediates.
-static_assert(std::numeric_limits<long double>::digits == 64, "long double must be the 80-bit extended type");
 
 namespace UClasseEnsinoQuadro5 {
 QString Exercicio;
@@ -44,7 +41,7 @@ public:
 // amount the statements compute.
 double Soma(double a, double b)
 {
-    return static_cast<double>(static_cast<long double>(a) + b);
+    return static_cast<double>(static_cast<RealEstendido>(a) + b);
 }
 
 // ---- The row tables ---------------------------------------------------------------------
@@ -113,7 +110,7 @@ double QuinzePorCento(double total)
 {
     if (total == 0)
         return 0;
-    const long double quociente = static_cast<long double>(total) * 15 / 100;
+    const RealEstendido quociente = static_cast<RealEstendido>(total) * 15 / 100;
     return Arredonda(static_cast<double>(quociente), 2);
 }
 
@@ -181,7 +178,7 @@ void GravaPercentual(TField campo, double valor, double base)
         campo.Clear();
         return;
     }
-    const long double percentual = static_cast<long double>(valor) / base * 100;
+    const RealEstendido percentual = static_cast<RealEstendido>(valor) / base * 100;
     campo.SetAsFloat(Arredonda(static_cast<double>(percentual), 2));
 }
 

@@ -2,7 +2,6 @@
 
 #include "config/Configuracao.h"
 #include "platform/IniFile.h"
-#include "widgets/ErroPadrao.h"
 #include "widgets/TGrupoRadio.h"
 
 #include <QLabel>
@@ -102,6 +101,7 @@ void TfrmParamentros::FormShow()
 void TfrmParamentros::Button1Click()
 {
     const QString valor = RadioGroup1->ItemIndex() == 0 ? kPorOrcamento : kPorCronograma;
-    if (ExecutaProtegido([&] { GravaChaveQuadro2(valor); }))
-        accept();
+    // A failed write leaves for the default error display and the window stays open.
+    GravaChaveQuadro2(valor);
+    accept();
 }

@@ -1,20 +1,13 @@
 #pragma once
-// The program's default error display: what an event handler does with an error it does not
+// The program's default error display: what becomes of an error that an event handler does not
 // handle itself. The error's own message, in an error box captioned with the program's title.
+// Aplicacao applies it to every exception that leaves an event handler; a handler catches only
+// to do some work of its own first (closing the wait window, restoring the cursor).
 
 #include <exception>
 
 void MostraErroPadrao(const std::exception& erro);
 
-// Runs `acao`; an error it raises is shown by MostraErroPadrao. True when it ran to the end.
-template <typename Acao>
-bool ExecutaProtegido(Acao&& acao)
-{
-    try {
-        acao();
-        return true;
-    } catch (const std::exception& erro) {
-        MostraErroPadrao(erro);
-        return false;
-    }
-}
+// The exception being handled, of any type, from inside a catch block: a std::exception as
+// above, anything else with a fixed text, since it carries no message.
+void MostraErroCorrente();

@@ -129,7 +129,7 @@ void ConexaoFirebird::confirmaPapel(const OpcoesConexao& opcoes)
         return;
     const ResultadoSql resultado = Executa("SELECT CURRENT_ROLE FROM RDB$DATABASE", {});
     const Value& papel = resultado.linhas.at(0).at(0);
-    const QString papelAtivo = papel.isNull() ? QString() : std::get<QString>(papel.storage()).trimmed();
+    const QString papelAtivo = papel.IsNull() ? QString() : std::get<QString>(papel.storage()).trimmed();
     if (papelAtivo != nomePapelArmazenado(opcoes.papel))
         throw ErroBancoDados("O usuário " + opcoes.usuario + " não recebeu o papel " + opcoes.papel +
                              " neste banco de dados; a conexão foi recusada.");

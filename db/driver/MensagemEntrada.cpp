@@ -167,7 +167,7 @@ MensagemEntrada::MensagemEntrada(ThrowStatusWrapper* status, IAttachment* conexa
     {
         const RefFirebird<IMetadataBuilder> construtor(descrita_->getBuilder(status));
         for (unsigned i = 0; i < quantidade; ++i) {
-            if (valores[i].isNull())
+            if (valores[i].IsNull())
                 continue;
             if ((descrita_->getType(status, i) & ~1u) == SQL_BLOB) {
                 ehBlob[i] = true;
@@ -187,9 +187,9 @@ MensagemEntrada::MensagemEntrada(ThrowStatusWrapper* status, IAttachment* conexa
     buffer_.assign(metadados_->getMessageLength(status), 0);
     for (unsigned i = 0; i < quantidade; ++i) {
         unsigned char* campo = buffer_.data() + metadados_->getOffset(status, i);
-        const ISC_SHORT nulo = valores[i].isNull() ? -1 : 0;
+        const ISC_SHORT nulo = valores[i].IsNull() ? -1 : 0;
         escreve(buffer_.data() + metadados_->getNullOffset(status, i), nulo);
-        if (valores[i].isNull())
+        if (valores[i].IsNull())
             continue;
         if (ehBlob[i])
             escreve(campo, criaBlob(status, conexao, transacao, blobs[i]));

@@ -134,17 +134,19 @@ void JanelaPrevia::Gera()
 
 void JanelaPrevia::Executa()
 {
-    showMaximized();
     QEventLoop laco;
-    fechada_ = false;
-    while (!fechada_)
-        laco.processEvents(QEventLoop::WaitForMoreEvents);
+    connect(this, &JanelaPrevia::Fechada, &laco, &QEventLoop::quit);
+    connect(this, &QObject::destroyed, &laco, &QEventLoop::quit);
+    showMaximized();
+    laco.exec(QEventLoop::DialogExec);
+    // Nothing of the window after this point: destroying it is one way out of the loop.
 }
 
 void JanelaPrevia::closeEvent(QCloseEvent* evento)
 {
-    fechada_ = true;
     QMainWindow::closeEvent(evento);
+    if (evento->isAccepted())
+        emit Fechada();
 }
 
 void JanelaPrevia::MontaEstrutura()

@@ -27,7 +27,8 @@ public:
 
     // Generates the report and shows its first page.
     void Gera();
-    // Shows the window maximized and returns when the user closes it.
+    // Shows the window maximized and runs an event loop until the window is closed or
+    // destroyed. The window may be gone when it returns.
     void Executa();
 
     int PaginaAtual() const { return atual_ + 1; }
@@ -47,6 +48,9 @@ public:
     QDockWidget* estrutura() const { return estrutura_; }
     QTreeWidget* arvoreEstrutura() const { return arvore_; }
     QList<QAction*> acoes() const;
+
+signals:
+    void Fechada();
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
@@ -76,7 +80,6 @@ private:
     QDockWidget* estrutura_;
     QTreeWidget* arvore_;
     QList<QAction*> acoes_;
-    bool fechada_ = false;
 };
 
 // The report's print operation with the screen as output device: generates it, shows the

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -382,7 +384,7 @@ TEST(ClientDataSetSoma, DecimalSumsAreExact)
         }
         cds.Append();   // a null row counts for nothing
         cds.Post();
-        EXPECT_EQ(cds.Sum("EMPENHADO"), c.esperado) << c.esperado.asString().toStdString();
+        EXPECT_EQ(cds.Sum("EMPENHADO"), c.esperado) << c.esperado.AsString().toStdString();
     }
 }
 
@@ -420,6 +422,91 @@ TEST(ClientDataSetSoma, OverflowIsReportedNotWrapped)
         cds.Post();
     }
     EXPECT_THROW(cds.Sum("TOTAL"), ErroDataSet);
+}
+
+TEST(ClientDataSetSoma, OnlyTheTotalMustFitNotEveryPartialSum)
+{
+    constexpr std::int64_t maior = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t menor = std::numeric_limits<std::int64_t>::min();
+    struct Caso {
+        std::vector<std::int64_t> parcelas;
+        std::optional<std::int64_t> total;   // empty: the sum is refused
+    };
+    const Caso casos[] = {
+        {{maior, 1, -2}, maior - 1},              // passes above the range and comes back
+        {{menor, -1, 2}, menor + 1},              // passes below it and comes back
+        {{maior, maior, menor, menor}, -2},       // two whole turns up and down
+        {{menor, 0}, menor},
+        {{maior, -1, 1}, maior},
+        {{menor, -1}, std::nullopt},
+        {{maior, maior, maior, menor}, std::nullopt},
+        {{menor, menor, maior}, std::nullopt},
+    };
+    for (const Caso& c : casos) {
+        TClientDataSet cds;
+        cds.AddFieldDef("TOTAL", FieldType::LargeInt);
+        cds.AddFieldDef("EMPENHADO", FieldType::Decimal, 2);
+        cds.CreateDataSet();
+        for (const std::int64_t parcela : c.parcelas) {
+            cds.Append();
+            cds.FieldByName("TOTAL").SetValue(parcela);
+            cds.FieldByName("EMPENHADO").SetValue(Decimal{parcela, 2});
+            cds.Post();
+        }
+        if (c.total) {
+            EXPECT_EQ(cds.Sum("TOTAL"), Value(*c.total)) << *c.total;
+            EXPECT_EQ(cds.Sum("EMPENHADO"), Value(Decimal{*c.total, 2})) << *c.total;
+        } else {
+            EXPECT_THROW(cds.Sum("TOTAL"), ErroDataSet) << c.parcelas.size();
+            EXPECT_THROW(cds.Sum("EMPENHADO"), ErroDataSet) << c.parcelas.size();
+        }
+    }
+}
+
+TEST(ClientDataSetCampos, DecimalsChangeScaleExactlyAtTheEdgesOfTheRange)
+{
+    constexpr std::int64_t maior = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t menor = std::numeric_limits<std::int64_t>::min();
+    struct Caso {
+        Decimal escrito;
+        int escala;                         // of the field
+        std::optional<std::int64_t> guardado;   // unscaled at the field's scale; empty: refused
+    };
+    const Caso casos[] = {
+        {{menor, 2}, 2, menor},
+        {{menor, 0}, 1, std::nullopt},
+        {{-922337203685477580, 0}, 1, -9223372036854775800},
+        {{922337203685477580, 0}, 1, 9223372036854775800},
+        {{922337203685477581, 0}, 1, std::nullopt},
+        {{1, 0}, 18, 1000000000000000000},
+        {{1, 0}, 19, std::nullopt},
+        {{0, 0}, 30, 0},
+        {{menor, 19}, 0, -1},                    // -0.92...: cut by 10^19, rounds away from zero
+        {{maior, 19}, 0, 1},
+        {{4999999999999999999, 19}, 0, 0},
+        {{5000000000000000000, 19}, 0, 1},
+        {{-5000000000000000000, 19}, 0, -1},
+        {{maior, 20}, 0, 0},                     // below a tenth of the last place kept
+        {{menor, 38}, 2, 0},
+        {{-125, 3}, 2, -13},
+        {{125, 3}, 2, 13},
+        {{124, 3}, 2, 12},
+    };
+    for (const Caso& c : casos) {
+        TClientDataSet cds;
+        cds.AddFieldDef("VALOR", FieldType::Decimal, c.escala);
+        cds.CreateDataSet();
+        cds.Append();
+        TField valor = cds.FieldByName("VALOR");
+        if (c.guardado) {
+            valor.SetValue(c.escrito);
+            EXPECT_EQ(valor.AsValue(), Value(Decimal{*c.guardado, c.escala}))
+                << c.escrito.unscaled << " / 10^" << c.escrito.scale << " at scale " << c.escala;
+        } else {
+            EXPECT_THROW(valor.SetValue(c.escrito), ErroConversao)
+                << c.escrito.unscaled << " / 10^" << c.escrito.scale << " at scale " << c.escala;
+        }
+    }
 }
 
 TEST(ClientDataSetProvedor, OpenFetchesDefinitionsAndRowsReplacingThem)

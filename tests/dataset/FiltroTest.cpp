@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 namespace {
 
 struct LinhaQ3 {
@@ -252,4 +256,45 @@ TEST(FiltroSemCampos, FilterSetBeforeTheFieldsExistIsCheckedWhenUsed)
     outra.SetFiltered(true);
     outra.AddFieldDef("SEQ", FieldType::Integer);
     EXPECT_THROW(outra.CreateDataSet(), ErroDataSet);
+}
+
+TEST(FiltroDecimal, ConstantsOfAnotherScaleCompareExactlyAtTheEdgesOfTheRange)
+{
+    constexpr std::int64_t maior = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t menor = std::numeric_limits<std::int64_t>::min();
+    struct Caso {
+        int escala;   // of the field; the constants are written at scale 0 or 1
+        const char* filtro;
+        std::vector<std::int64_t> selecionados;   // unscaled values, in insertion order
+    };
+    const Caso casos[] = {
+        // |value| < 1 at scale 19: the quotient by 10^19 is 0 and the remainder decides
+        {19, "VALOR < 0", {menor, -1}},
+        {19, "VALOR > 0", {1, maior}},
+        {19, "VALOR = 0", {0}},
+        {19, "VALOR > -1 AND VALOR < 1", {menor, -1, 0, 1, maior}},
+        {19, "VALOR >= 0.9", {maior}},
+        {20, "VALOR < 0", {menor, -1}},
+        // scale 18: values up to ±9.22, the quotient by 10^18 compares first
+        {18, "VALOR < -9", {menor}},
+        {18, "VALOR > 9", {maior}},
+        {18, "VALOR > -9.3 AND VALOR < 9.3", {menor, -1, 0, 1, maior}},
+        {18, "VALOR = 0.0", {0}},
+    };
+    for (const Caso& c : casos) {
+        TClientDataSet cds;
+        cds.AddFieldDef("VALOR", FieldType::Decimal, c.escala);
+        cds.CreateDataSet();
+        for (const std::int64_t valor : {menor, std::int64_t{-1}, std::int64_t{0}, std::int64_t{1}, maior}) {
+            cds.Append();
+            cds.FieldByName("VALOR").SetValue(Decimal{valor, c.escala});
+            cds.Post();
+        }
+        cds.SetFilter(QString::fromLatin1(c.filtro));
+        cds.SetFiltered(true);
+        std::vector<std::int64_t> selecionados;
+        for (cds.First(); !cds.Eof(); cds.Next())
+            selecionados.push_back(std::get<Decimal>(cds.FieldByName("VALOR").AsValue().storage()).unscaled);
+        EXPECT_EQ(selecionados, c.selecionados) << c.filtro << " at scale " << c.escala;
+    }
 }

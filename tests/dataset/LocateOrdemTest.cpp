@@ -96,7 +96,7 @@ TEST_F(TabelaMerge, LocateComparesValuesAfterConvertingToTheFieldsType)
         {"FONGRUPO", Value("01XX"), false},        // longer than the field: never stored so
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(cds.Locate(c.campo, {c.valor}), c.acha) << c.campo << " " << c.valor.asString().toStdString();
+        EXPECT_EQ(cds.Locate(c.campo, {c.valor}), c.acha) << c.campo << " " << c.valor.AsString().toStdString();
 }
 
 TEST(LocateDecimal, DecimalKeysCompareExactly)
@@ -124,7 +124,7 @@ TEST(LocateDecimal, DecimalKeysCompareExactly)
         {Value(-0.01), true},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(cds.Locate("VALOR", {c.valor}), c.acha) << c.valor.asString().toStdString();
+        EXPECT_EQ(cds.Locate("VALOR", {c.valor}), c.acha) << c.valor.AsString().toStdString();
 }
 
 TEST_F(TabelaMerge, LocateFindsNullOnlyWhereTheFieldIsNull)

@@ -1,4 +1,4 @@
-#include "dataset/Value.h"
+#include "dataset/ValorCampo.h"
 #include "platform/Erro.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ TEST(Decimal, ToDoubleIsTheNearestDouble)
         {{7, 25}, 7e-25},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(c.valor.toDouble(), c.esperado) << c.valor.toString().toStdString();
+        EXPECT_EQ(DoubleDeDecimal(c.valor), c.esperado) << TextoDecimal(c.valor).toStdString();
 }
 
 TEST(Decimal, ToStringIsExactWithAPoint)
@@ -45,7 +45,7 @@ TEST(Decimal, ToStringIsExactWithAPoint)
         {{std::numeric_limits<std::int64_t>::min(), 2}, "-92233720368547758.08"},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(c.valor.toString(), QString::fromLatin1(c.esperado));
+        EXPECT_EQ(TextoDecimal(c.valor), QString::fromLatin1(c.esperado));
 }
 
 TEST(Value, DoubleTextIsShortestAndReadsBack)
@@ -64,10 +64,10 @@ TEST(Value, DoubleTextIsShortestAndReadsBack)
         {1e20, "1e+20"},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(Value(c.valor).asString(), QString::fromLatin1(c.esperado)) << c.esperado;
+        EXPECT_EQ(Value(c.valor).AsString(), QString::fromLatin1(c.esperado)) << c.esperado;
 
     for (double v : {0.1 + 0.2, 999999999999.99, 1e-7, 123456789.123456789, -5e300}) {
-        const std::string texto = Value(v).asString().toStdString();
+        const std::string texto = Value(v).AsString().toStdString();
         double lido = 0;
         std::from_chars(texto.data(), texto.data() + texto.size(), lido);
         EXPECT_EQ(lido, v) << texto;
@@ -77,39 +77,39 @@ TEST(Value, DoubleTextIsShortestAndReadsBack)
 TEST(Value, NullReadsAsEmptyOrZero)
 {
     const Value nulo;
-    EXPECT_EQ(nulo.asString(), QString());
-    EXPECT_EQ(nulo.asFloat(), 0.0);
-    EXPECT_EQ(nulo.asInteger(), 0);
-    EXPECT_EQ(nulo.asLargeInt(), 0);
-    EXPECT_FALSE(nulo.asDate().isValid());
-    EXPECT_TRUE(nulo.asBytes().isEmpty());
+    EXPECT_EQ(nulo.AsString(), QString());
+    EXPECT_EQ(nulo.AsFloat(), 0.0);
+    EXPECT_EQ(nulo.AsInteger(), 0);
+    EXPECT_EQ(nulo.AsLargeInt(), 0);
+    EXPECT_FALSE(nulo.AsDate().isValid());
+    EXPECT_TRUE(nulo.AsBytes().isEmpty());
 }
 
 TEST(Value, ConvertsBetweenKinds)
 {
-    EXPECT_EQ(Value("0002").asInteger(), 2);
-    EXPECT_EQ(Value(" -17 ").asLargeInt(), -17);
-    EXPECT_EQ(Value(2.5).asInteger(), 3);
-    EXPECT_EQ(Value(-2.5).asInteger(), -3);
-    EXPECT_EQ(Value(Decimal{-250, 2}).asInteger(), -3);
-    EXPECT_EQ(Value("1234.5").asFloat(), 1234.5);
-    EXPECT_EQ(Value(Decimal{123456, 2}).asString(), QStringLiteral("1234.56"));
-    EXPECT_EQ(Value(std::int64_t{9000000000}).asString(), QStringLiteral("9000000000"));
-    EXPECT_EQ(Value("31/03/2013").asDate(), QDate(2013, 3, 31));
-    EXPECT_EQ(Value("31.03.2013").asDate(), QDate(2013, 3, 31));
-    EXPECT_EQ(Value(QDate(2013, 3, 31)).asString(), QStringLiteral("31/03/2013"));
-    EXPECT_EQ(Value(QDateTime(QDate(2013, 3, 31), QTime(10, 5))).asDate(), QDate(2013, 3, 31));
-    EXPECT_EQ(Value(QByteArray("S\xE3o")).asString(), QString::fromUtf8("São"));   // Windows-1252
+    EXPECT_EQ(Value("0002").AsInteger(), 2);
+    EXPECT_EQ(Value(" -17 ").AsLargeInt(), -17);
+    EXPECT_EQ(Value(2.5).AsInteger(), 3);
+    EXPECT_EQ(Value(-2.5).AsInteger(), -3);
+    EXPECT_EQ(Value(Decimal{-250, 2}).AsInteger(), -3);
+    EXPECT_EQ(Value("1234.5").AsFloat(), 1234.5);
+    EXPECT_EQ(Value(Decimal{123456, 2}).AsString(), QStringLiteral("1234.56"));
+    EXPECT_EQ(Value(std::int64_t{9000000000}).AsString(), QStringLiteral("9000000000"));
+    EXPECT_EQ(Value("31/03/2013").AsDate(), QDate(2013, 3, 31));
+    EXPECT_EQ(Value("31.03.2013").AsDate(), QDate(2013, 3, 31));
+    EXPECT_EQ(Value(QDate(2013, 3, 31)).AsString(), QStringLiteral("31/03/2013"));
+    EXPECT_EQ(Value(QDateTime(QDate(2013, 3, 31), QTime(10, 5))).AsDate(), QDate(2013, 3, 31));
+    EXPECT_EQ(Value(QByteArray("S\xE3o")).AsString(), QString::fromUtf8("São"));   // Windows-1252
 }
 
 TEST(Value, ImpossibleConversionsRaiseConversionErrors)
 {
-    EXPECT_THROW(Value("abc").asInteger(), ErroConversao);
-    EXPECT_THROW(Value("12.5").asInteger(), ErroConversao);
-    EXPECT_THROW(Value("1,5").asFloat(), ErroConversao);
-    EXPECT_THROW(Value(std::int64_t{3000000000}).asInteger(), ErroConversao);
-    EXPECT_THROW(Value(1e30).asLargeInt(), ErroConversao);
-    EXPECT_THROW(Value(QDate(2013, 1, 1)).asFloat(), ErroConversao);
-    EXPECT_THROW(Value("31/02/2013").asDate(), ErroConversao);
-    EXPECT_THROW(Value(QString::fromUtf8("Ωmega")).asBytes(), ErroConversao);
+    EXPECT_THROW(Value("abc").AsInteger(), ErroConversao);
+    EXPECT_THROW(Value("12.5").AsInteger(), ErroConversao);
+    EXPECT_THROW(Value("1,5").AsFloat(), ErroConversao);
+    EXPECT_THROW(Value(std::int64_t{3000000000}).AsInteger(), ErroConversao);
+    EXPECT_THROW(Value(1e30).AsLargeInt(), ErroConversao);
+    EXPECT_THROW(Value(QDate(2013, 1, 1)).AsFloat(), ErroConversao);
+    EXPECT_THROW(Value("31/02/2013").AsDate(), ErroConversao);
+    EXPECT_THROW(Value(QString::fromUtf8("Ωmega")).AsBytes(), ErroConversao);
 }

@@ -51,7 +51,7 @@ protected:
 
     QString nomeDoOrgao(TSQLConnection& conexao)
     {
-        return conexao.Executa("SELECT CLNT1 FROM CADCLI", {}).linhas.at(0).at(0).asString();
+        return conexao.Executa("SELECT CLNT1 FROM CADCLI", {}).linhas.at(0).at(0).AsString();
     }
 
     QTemporaryDir pasta_;
@@ -206,7 +206,7 @@ TEST_F(ConexaoServidor, LeOBancoPeloServidor)
     // The server has the file: this is a network attachment, not the embedded engine.
     EXPECT_EQ(conexao_.Executa("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS "
                                "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION", {})
-                  .linhas.at(0).at(0).asString().trimmed(),
+                  .linhas.at(0).at(0).AsString().trimmed(),
               "TCPv4");
 }
 

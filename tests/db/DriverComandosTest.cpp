@@ -39,7 +39,7 @@ protected:
     {
         QStringList textos;
         for (const auto& linha : conexao.Executa(sql, {}).linhas)
-            textos << linha.at(0).asString();
+            textos << linha.at(0).AsString();
         return textos;
     }
 

@@ -104,7 +104,7 @@ TEST_F(DriverTipos, ValoresChegamExatosEOsTextosSemPerdas)
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.coluna);
-        EXPECT_EQ(valor(0, caso.coluna), caso.esperado) << valor(0, caso.coluna).asString().toStdString();
+        EXPECT_EQ(valor(0, caso.coluna), caso.esperado) << valor(0, caso.coluna).AsString().toStdString();
     }
 }
 
@@ -114,15 +114,15 @@ TEST_F(DriverTipos, NuloEmCadaTipoChegaNulo)
         if (resultado_.campos[i].name == "ID")
             continue;
         SCOPED_TRACE(resultado_.campos[i].name.toStdString());
-        EXPECT_TRUE(resultado_.linhas[1][i].isNull());
+        EXPECT_TRUE(resultado_.linhas[1][i].IsNull());
     }
 }
 
 TEST_F(DriverTipos, CentavoNegativoEBrancosDosTextosMantidos)
 {
     EXPECT_EQ(valor(2, "VALOR"), Value(Decimal{-1, 2}));
-    EXPECT_EQ(valor(2, "VALOR").asString(), "-0.01");
-    EXPECT_EQ(valor(0, "VALOR").asString(), "999999999999.99");
+    EXPECT_EQ(valor(2, "VALOR").AsString(), "-0.01");
+    EXPECT_EQ(valor(0, "VALOR").AsString(), "999999999999.99");
     EXPECT_EQ(valor(2, "TAXA"), Value(Decimal{-1, 1}));
     EXPECT_EQ(valor(2, "FIXO"), Value(QString(10, ' ')));
     EXPECT_EQ(valor(2, "VARIAVEL"), Value("  a  "));

@@ -1,5 +1,5 @@
 // The preview window, offscreen: opening, navigation by keyboard, zoom, export through its
-// API, printing on a PDF printer, the text search and the outline.
+// API, printing on a PDF printer, the text search, the outline and the end of its modal run.
 #include "report/preview/JanelaPrevia.h"
 #include "tests/report/RelatorioDeTeste.h"
 #include "tests/support/PastaTemporaria.h"
@@ -8,10 +8,15 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -140,6 +145,41 @@ TEST_F(Previa, EscapeClosesTheWindow)
 {
     Tecla(Qt::Key_Escape);
     EXPECT_FALSE(janela.isVisible());
+}
+
+// Executa runs until the window goes away, whichever way it goes: a window closed or destroyed
+// while it runs must let the caller go on (a loop that waits for a close event alone never
+// returns from a destroyed window).
+TEST(PreviaModal, ExecutaReturnsWhenTheWindowIsClosedOrDestroyed)
+{
+    struct Caso {
+        const char* como;
+        std::function<void(JanelaPrevia*)> termina;
+    };
+    const Caso casos[] = {
+        {"closed", [](JanelaPrevia* janela) { janela->close(); }},
+        {"closed by Escape", [](JanelaPrevia* janela) { QTest::keyClick(janela, Qt::Key_Escape); }},
+        {"destroyed", [](JanelaPrevia* janela) { delete janela; }},
+    };
+    for (const Caso& c : casos) {
+        LocalBrasileiro local;
+        RelatorioDeTeste r{LinhasDoGrupo("A", 3)};
+        QPointer<JanelaPrevia> janela = new JanelaPrevia(r.relatorio);
+        janela->Gera();
+        QTimer::singleShot(50, janela, [&c, &janela] { c.termina(janela); });
+        QTimer vigia;   // a loop that never ends would hang the suite: fail instead
+        vigia.setSingleShot(true);
+        QObject::connect(&vigia, &QTimer::timeout, [&c] {
+            ADD_FAILURE() << "Executa did not return after the window was " << c.como;
+            std::exit(EXIT_FAILURE);
+        });
+        vigia.start(10000);
+        janela->Executa();
+        if (janela) {
+            EXPECT_FALSE(janela->isVisible()) << c.como;
+            delete janela;
+        }
+    }
 }
 
 } // namespace

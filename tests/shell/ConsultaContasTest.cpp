@@ -8,6 +8,7 @@
 #include "statements/UAguardeVista.h"
 #include "tests/statements/AmbientePrograma.h"
 #include "tests/statements/JanelaModal.h"
+#include "tests/support/Despacho.h"
 #include "tests/support/GravadorMensagens.h"
 #include "tools/ExecutorIsql.h"
 #include "tools/LoteInsercao.h"
@@ -30,7 +31,7 @@
 
 // Readable failures: texts and values as text.
 void PrintTo(const QString& texto, std::ostream* saida) { *saida << '"' << texto.toStdString() << '"'; }
-void PrintTo(const Value& valor, std::ostream* saida) { PrintTo(valor.asString(), saida); }
+void PrintTo(const Value& valor, std::ostream* saida) { PrintTo(valor.AsString(), saida); }
 
 namespace {
 
@@ -541,7 +542,7 @@ TEST_F(JanelaConsulta, ErroNoBancoMostraAMensagemEDeixaAGradeVazia)
     j().edFuncao->setText("10");
     j().edFuncao->setFocus();
     GravadorComAguarde gravador;
-    j().BitBtn1Click();
+    Despacha([this] { j().BitBtn1Click(); });
     ASSERT_EQ(gravador.mensagens.size(), 1u);
     EXPECT_TRUE(gravador.mensagens[0].texto.contains(QStringLiteral("conversion error")))
         << gravador.mensagens[0].texto.toStdString();

@@ -10,6 +10,7 @@
 #include "tests/statements/AmbientePrograma.h"
 #include "tests/statements/GravadorConsultas.h"
 #include "tests/statements/JanelaModal.h"
+#include "tests/support/Despacho.h"
 #include "widgets/TEditDataNula.h"
 #include "widgets/TGrupoRadio.h"
 #include "widgets/TPainelGradiente.h"
@@ -71,7 +72,7 @@ inline void EscolheItem(TGrupoRadio* grupo, int indice)
 inline void EscolhePeriodo(QComboBox* lista, int indice)
 {
     lista->setCurrentIndex(indice);
-    emit lista->activated(indice);
+    Despacha([lista, indice] { emit lista->activated(indice); });
 }
 
 inline QStringList Itens(const QComboBox* lista)

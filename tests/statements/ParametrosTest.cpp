@@ -1,6 +1,7 @@
 // The Quadro 2 parameter window: selects the stored basis when shown, writes "O" or "C" when
 // left, leaves the rest of the configuration file as it was.
 #include "statements/UParametros.h"
+#include "tests/support/Despacho.h"
 #include "tests/support/GravadorMensagens.h"
 #include "tests/support/PastaTemporaria.h"
 #include "widgets/TGrupoRadio.h"
@@ -100,7 +101,7 @@ TEST(Parametros, FalhaAoGravarMostraOErroEAJanelaFica)
     QDir(pasta.Caminho()).mkdir("TAVO.INI");
 
     GravadorMensagens gravador;
-    janela.Button1Click();
+    Despacha([&janela] { janela.Button1Click(); });
     EXPECT_EQ(gravador.mensagens.size(), 1u);
     EXPECT_TRUE(janela.isVisible());
     EXPECT_EQ(janela.result(), QDialog::Rejected);

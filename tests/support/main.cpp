@@ -1,6 +1,8 @@
 // Test main: a QApplication on the offscreen platform, so widget tests run without a display
-// and engine tests get Qt's event loop and locale like the program does.
-#include <QApplication>
+// and engine tests get Qt's event loop, locale and handling of escaped errors like the program
+// does.
+#include "widgets/Aplicacao.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,7 +10,7 @@
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
+    Aplicacao app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,8 +1,7 @@
-// The stand-ins for the component packs: date field, radio group, link label, group bar and
-// the default error display.
+// The stand-ins for the component packs: date field, radio group, link label, group bar, and
+// the default error display of whatever leaves an event handler.
 #include "platform/Erro.h"
 #include "tests/support/GravadorMensagens.h"
-#include "widgets/ErroPadrao.h"
 #include "widgets/TBarraGrupos.h"
 #include "widgets/TEditDataNula.h"
 #include "widgets/TGrupoRadio.h"
@@ -14,8 +13,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -143,14 +146,69 @@ TEST(BarraGrupos, UmGrupoAbertoPorVez)
     EXPECT_FALSE(outro->Aberto());
 }
 
-TEST(ErroPadrao, MostraAMensagemDoErro)
+// Whatever a handler throws, the application's dispatch shows it with the default display and
+// the program goes on: the next event is handled as usual.
+TEST(ErroPadrao, AnErrorLeavingAnEventHandlerIsShownAndTheProgramGoesOn)
+{
+    const QString titulo = QStringLiteral("Módulo de Teste");
+    QCoreApplication::setApplicationName(titulo);
+    struct Caso {
+        const char* nome;
+        std::function<void()> falha;
+        const char* mensagem;   // nullptr: nothing to show
+    };
+    const Caso casos[] = {
+        {"Erro", [] { throw ErroBancoDados(QStringLiteral("Tabela desconhecida")); }, "Tabela desconhecida"},
+        {"std::exception", [] { throw std::runtime_error("falha de leitura"); }, "falha de leitura"},
+        {"anything else", [] { throw 42; }, "Ocorreu um erro inesperado e a operação não foi concluída."},
+        {"no error", [] {}, nullptr},
+    };
+    for (const Caso& c : casos) {
+        GravadorMensagens gravador;
+        QPushButton botao(QStringLiteral("Executar"));
+        botao.show();
+        int concluidas = 0;
+        bool falhar = true;
+        QObject::connect(&botao, &QPushButton::clicked, [&] {
+            if (falhar)
+                c.falha();
+            ++concluidas;
+        });
+        QTest::mouseClick(&botao, Qt::LeftButton);
+        if (c.mensagem) {
+            ASSERT_EQ(gravador.mensagens.size(), 1u) << c.nome;
+            EXPECT_EQ(gravador.mensagens[0].texto, QString::fromUtf8(c.mensagem)) << c.nome;
+            EXPECT_EQ(gravador.mensagens[0].titulo, titulo) << c.nome;
+            EXPECT_EQ(gravador.mensagens[0].icone, IconeMensagem::Erro) << c.nome;
+            EXPECT_EQ(concluidas, 0) << c.nome;   // the handler stopped where it threw
+        } else {
+            EXPECT_TRUE(gravador.mensagens.empty());
+            EXPECT_EQ(concluidas, 1);
+        }
+
+        // Events go on: a click and a queued call run, and show nothing more.
+        falhar = false;
+        QTest::mouseClick(&botao, Qt::LeftButton);
+        QMetaObject::invokeMethod(&botao, [&] { ++concluidas; }, Qt::QueuedConnection);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(concluidas, c.mensagem ? 2 : 3) << c.nome;
+        EXPECT_EQ(gravador.mensagens.size(), c.mensagem ? 1u : 0u) << c.nome;
+    }
+}
+
+// A queued call and a timer are events too: their errors take the same way.
+TEST(ErroPadrao, ErrorsOfQueuedCallsAndTimersAreShownToo)
 {
     GravadorMensagens gravador;
-    EXPECT_FALSE(ExecutaProtegido([] { throw ErroBancoDados(QStringLiteral("Tabela desconhecida")); }));
-    EXPECT_TRUE(ExecutaProtegido([] {}));
-    ASSERT_EQ(gravador.mensagens.size(), 1u);
-    EXPECT_EQ(gravador.mensagens[0].texto, QStringLiteral("Tabela desconhecida"));
-    EXPECT_EQ(gravador.mensagens[0].icone, IconeMensagem::Erro);
+    QObject contexto;
+    QMetaObject::invokeMethod(&contexto, [] { throw std::logic_error("na fila"); }, Qt::QueuedConnection);
+    QTimer::singleShot(0, &contexto, [] { throw ErroDataSet(QStringLiteral("no temporizador")); });
+    QTest::qWait(50);
+    QStringList textos;
+    for (const MensagemGravada& mensagem : gravador.mensagens)
+        textos << mensagem.texto;
+    textos.sort();
+    EXPECT_EQ(textos, (QStringList{QStringLiteral("na fila"), QStringLiteral("no temporizador")}));
 }
 
 } // namespace
