@@ -5,6 +5,7 @@
 #include "report/DestinoImagens.h"
 #include "report/DestinoTexto.h"
 #include "report/DestinoXlsx.h"
+#include "report/GravacaoSegura.h"
 #include "report/Relatorio.h"
 
 #include <QDir>
@@ -13,19 +14,20 @@
 #include <QStandardPaths>
 
 namespace {
-QString ErroGravacao(const QString& arquivo)
+// The PDF writer goes through the safe write's device: it does not check its own writes.
+void ExportaPdf(Relatorio& relatorio, const QString& arquivo, const QPageLayout& layout,
+                const QPageRanges& paginas = {})
 {
-    return QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(arquivo);
-}
-
-void ExportaPdf(Relatorio& relatorio, const QString& arquivo)
-{
-    QPdfWriter pdf(arquivo);
-    pdf.setTitle(relatorio.nomeDocumento);
-    pdf.setResolution(1200);
-    pdf.setPageLayout(relatorio.LayoutPapel());
-    DestinoDispositivo destino(pdf, ErroGravacao(arquivo));
-    relatorio.Gera(destino);
+    GravacaoSegura gravacao(arquivo);
+    {
+        QPdfWriter pdf(&gravacao.Dispositivo());
+        pdf.setTitle(relatorio.nomeDocumento);
+        pdf.setResolution(1200);
+        pdf.setPageLayout(layout);
+        DestinoDispositivo destino(pdf, gravacao.Falha().Mensagem(), paginas);
+        relatorio.Gera(destino);
+    }
+    gravacao.Confirma();
 }
 } // namespace
 
@@ -60,7 +62,7 @@ void ExportaRelatorio(Relatorio& relatorio, FormatoExportacao formato, const QSt
 {
     switch (formato) {
     case FormatoExportacao::Pdf:
-        ExportaPdf(relatorio, arquivo);
+        ExportaPdf(relatorio, arquivo, relatorio.LayoutPapel());
         return;
     case FormatoExportacao::Png:
     case FormatoExportacao::Jpeg: {
@@ -88,6 +90,11 @@ void ExportaRelatorio(Relatorio& relatorio, FormatoExportacao formato, const QSt
 
 void ImprimeRelatorio(Relatorio& relatorio, QPrinter& impressora)
 {
+    if (impressora.outputFormat() == QPrinter::PdfFormat && !impressora.outputFileName().isEmpty()) {
+        // Printing to a file: written as an export is, whole or not at all.
+        ExportaPdf(relatorio, impressora.outputFileName(), impressora.pageLayout(), impressora.pageRanges());
+        return;
+    }
     impressora.setDocName(relatorio.nomeDocumento);
     impressora.setFullPage(true);
     impressora.setPageLayout(relatorio.LayoutPapel());

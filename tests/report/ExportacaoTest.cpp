@@ -2,11 +2,13 @@
 #include "platform/Erro.h"
 #include "report/DestinoXlsx.h"
 #include "report/Exportacao.h"
+#include "tests/report/DiscoPequeno.h"
 #include "tests/report/RelatorioDeTeste.h"
 #include "tests/support/PastaTemporaria.h"
 
 #include <QFile>
 #include <QImageReader>
+#include <QPrinter>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -134,6 +136,47 @@ TEST_F(Exportacao, TargetThatCannotBeWrittenRaisesAnErrorNamingIt)
         } catch (const Erro& erro) {
             EXPECT_TRUE(erro.Mensagem().contains(arquivo)) << erro.Mensagem().toStdString();
         }
+    }
+}
+
+TEST_F(Exportacao, FullDiskKeepsTheEarlierFileLeavesNoOtherAndSaysWhy)
+{
+    // Twenty pages: every format writes more than the disk has left.
+    RelatorioDeTeste grande{LinhasDoGrupo("A", 400, 1234567.89)};
+    std::vector<std::pair<QString, std::function<void(const QString&)>>> gravacoes;
+    for (const DescricaoFormato& formato : FormatosExportacao())
+        gravacoes.emplace_back(formato.extensao, [&, formato = formato.formato](const QString& arquivo) {
+            ExportaRelatorio(grande.relatorio, formato, arquivo);
+        });
+    gravacoes.emplace_back("pdf", [&](const QString& arquivo) {
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(arquivo);
+        ImprimeRelatorio(grande.relatorio, impressora);
+    });
+    for (const auto& [extensao, grava] : gravacoes) {
+        SCOPED_TRACE(extensao.toStdString());
+        DiscoPequeno disco;
+        EXIGE_DISCO_PEQUENO(disco);
+        const QString arquivo = disco.Caminho() + "Report." + extensao;
+        {
+            QFile anterior(arquivo);
+            ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+            anterior.write("anterior");
+        }
+        disco.Enche(4 * 1024);
+        QString mensagem;
+        try {
+            grava(arquivo);
+        } catch (const Erro& erro) {
+            mensagem = erro.Mensagem();
+        }
+        // Multi-file formats name the file of the page that did not fit.
+        EXPECT_TRUE(mensagem.startsWith("Não foi possível gravar o arquivo \"" + disco.Caminho() + "Report"))
+            << mensagem.toStdString();
+        EXPECT_TRUE(mensagem.endsWith("\": o disco está cheio.")) << mensagem.toStdString();
+        EXPECT_EQ(Le(arquivo), "anterior");
+        EXPECT_EQ(disco.Arquivos(), QStringList{"Report." + extensao});
     }
 }
 
