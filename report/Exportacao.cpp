@@ -9,25 +9,32 @@
 #include "report/Relatorio.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QStandardPaths>
 
 namespace {
 // The PDF writer goes through the safe write's device: it does not check its own writes.
-void ExportaPdf(Relatorio& relatorio, const QString& arquivo, const QPageLayout& layout,
-                const QPageRanges& paginas = {})
+void ExportaPdf(Relatorio& relatorio, const QString& arquivo, const QPageRanges& paginas = {})
 {
     GravacaoSegura gravacao(arquivo);
     {
         QPdfWriter pdf(&gravacao.Dispositivo());
         pdf.setTitle(relatorio.nomeDocumento);
         pdf.setResolution(1200);
-        pdf.setPageLayout(layout);
+        pdf.setPageLayout(relatorio.LayoutPapel());
         DestinoDispositivo destino(pdf, gravacao.Falha().Mensagem(), paginas);
         relatorio.Gera(destino);
     }
     gravacao.Confirma();
+}
+
+// The folder of the last export of this run of the program; empty before the first.
+QString& UltimaPastaExportacao()
+{
+    static QString pasta;
+    return pasta;
 }
 } // namespace
 
@@ -54,15 +61,38 @@ const DescricaoFormato& DescricaoDe(FormatoExportacao formato)
 
 QString ArquivoExportacaoPadrao()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-        .filePath(QStringLiteral("Report.pdf"));
+    QString pasta = QDir::homePath();
+    for (const QString& candidata :
+         {UltimaPastaExportacao(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)})
+        if (!candidata.isEmpty() && QFileInfo(candidata).isDir()) {
+            pasta = candidata;
+            break;
+        }
+    return QDir(pasta).filePath(QStringLiteral("Report.pdf"));
+}
+
+void LembraPastaExportacao(const QString& arquivo) { UltimaPastaExportacao() = QFileInfo(arquivo).absolutePath(); }
+
+EscolhaExportacao EscolhaDoDialogo(const QString& arquivo, FormatoExportacao formatoDoFiltro)
+{
+    QString extensao = QFileInfo(arquivo).suffix().toLower();
+    // The other names these formats go by.
+    if (extensao == u"jpeg")
+        extensao = QStringLiteral("jpg");
+    else if (extensao == u"htm")
+        extensao = QStringLiteral("html");
+    for (const DescricaoFormato& d : FormatosExportacao())
+        if (d.extensao == extensao)
+            return {d.formato, arquivo};
+    const QString nome = arquivo.endsWith(u'.') ? arquivo.chopped(1) : arquivo;
+    return {formatoDoFiltro, nome + u'.' + DescricaoDe(formatoDoFiltro).extensao};
 }
 
 void ExportaRelatorio(Relatorio& relatorio, FormatoExportacao formato, const QString& arquivo)
 {
     switch (formato) {
     case FormatoExportacao::Pdf:
-        ExportaPdf(relatorio, arquivo, relatorio.LayoutPapel());
+        ExportaPdf(relatorio, arquivo);
         return;
     case FormatoExportacao::Png:
     case FormatoExportacao::Jpeg: {
@@ -92,7 +122,7 @@ void ImprimeRelatorio(Relatorio& relatorio, QPrinter& impressora)
 {
     if (impressora.outputFormat() == QPrinter::PdfFormat && !impressora.outputFileName().isEmpty()) {
         // Printing to a file: written as an export is, whole or not at all.
-        ExportaPdf(relatorio, impressora.outputFileName(), impressora.pageLayout(), impressora.pageRanges());
+        ExportaPdf(relatorio, impressora.outputFileName(), impressora.pageRanges());
         return;
     }
     impressora.setDocName(relatorio.nomeDocumento);

@@ -6,6 +6,7 @@
 #include "tests/report/RelatorioDeTeste.h"
 #include "tests/support/PastaTemporaria.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QPrinter>
@@ -178,6 +179,58 @@ TEST_F(Exportacao, FullDiskKeepsTheEarlierFileLeavesNoOtherAndSaysWhy)
         EXPECT_EQ(Le(arquivo), "anterior");
         EXPECT_EQ(disco.Arquivos(), QStringList{"Report." + extensao});
     }
+}
+
+TEST(EscolhaDoDialogo, TypedExtensionNamesTheFormatElseTheFilterDoesAndLendsItsExtension)
+{
+    const struct {
+        const char* digitado;
+        FormatoExportacao filtro;
+        FormatoExportacao formato;
+        const char* arquivo;
+    } casos[] = {
+        {"/p/q1.xlsx", FormatoExportacao::Pdf, FormatoExportacao::Xlsx, "/p/q1.xlsx"},
+        {"/p/q1.XLSX", FormatoExportacao::Pdf, FormatoExportacao::Xlsx, "/p/q1.XLSX"},
+        {"/p/q1.txt", FormatoExportacao::Png, FormatoExportacao::Texto, "/p/q1.txt"},
+        {"/p/q1.jpeg", FormatoExportacao::Pdf, FormatoExportacao::Jpeg, "/p/q1.jpeg"},
+        {"/p/q1.htm", FormatoExportacao::Xlsx, FormatoExportacao::Html, "/p/q1.htm"},
+        {"/p/q1.pdf", FormatoExportacao::Texto, FormatoExportacao::Pdf, "/p/q1.pdf"},
+        {"/p/q1", FormatoExportacao::Xlsx, FormatoExportacao::Xlsx, "/p/q1.xlsx"},
+        {"/p/q1.", FormatoExportacao::Texto, FormatoExportacao::Texto, "/p/q1.txt"},
+        {"/p/quadro.2024", FormatoExportacao::Pdf, FormatoExportacao::Pdf, "/p/quadro.2024.pdf"},
+        {"/p.png/q1", FormatoExportacao::Html, FormatoExportacao::Html, "/p.png/q1.html"},
+    };
+    for (const auto& caso : casos) {
+        const EscolhaExportacao escolha = EscolhaDoDialogo(caso.digitado, caso.filtro);
+        EXPECT_EQ(escolha.formato, caso.formato) << caso.digitado;
+        EXPECT_EQ(escolha.arquivo, caso.arquivo);
+    }
+}
+
+TEST(ArquivoExportacaoPadrao, DocumentsFolderOrHomeThenTheFolderUsedLast)
+{
+    PastaTemporaria casa;
+    const QByteArray casaAntes = qgetenv("HOME"), configAntes = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(casa.Caminho().chopped(1)));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(casa.Caminho() + ".config"));
+    const QString documentos = casa.Caminho() + "Documents";
+    const QString outra = casa.Caminho() + "outra";
+
+    EXPECT_EQ(ArquivoExportacaoPadrao(), casa.Caminho() + "Report.pdf");
+    ASSERT_TRUE(QDir().mkpath(documentos));
+    EXPECT_EQ(ArquivoExportacaoPadrao(), documentos + "/Report.pdf");
+    ASSERT_TRUE(QDir().mkpath(outra));
+    LembraPastaExportacao(outra + "/q1.xlsx");
+    EXPECT_EQ(ArquivoExportacaoPadrao(), outra + "/Report.pdf");
+    // A folder removed since is not offered.
+    ASSERT_TRUE(QDir(outra).removeRecursively());
+    EXPECT_EQ(ArquivoExportacaoPadrao(), documentos + "/Report.pdf");
+
+    qputenv("HOME", casaAntes);
+    if (configAntes.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", configAntes);
 }
 
 TEST_F(Exportacao, EveryExportRaisesTheEventsAgain)
