@@ -1,6 +1,8 @@
 #pragma once
 // An Excel workbook of one sheet: the texts of every page in rows and columns where they
 // stand on paper, pages one under the other; amounts as numbers with their display format.
+// Amounts whose boxes end on paper at one right edge form one column, wide enough for the
+// widest of them; the texts over them (the column heads) share it.
 
 #include "report/PaginaRelatorio.h"
 
@@ -15,12 +17,18 @@ private:
     struct Celula {
         int linha = 0;
         double ancora = 0;     // mm: left edge, right edge or centre, as the text is aligned
+        double inicio = 0;     // mm: the edges of the text's box
+        double fim = 0;
         Alinhamento alinhamento = Alinhamento::Esquerda;
         QString texto;
         std::optional<double> numero;
         QString formato;
         bool negrito = false;
+        int coluna = 0;
     };
+
+    // Puts every cell in its column; the columns' widths in characters.
+    std::vector<double> DistribuiColunas();
 
     QString arquivo_;
     QString nomePlanilha_;

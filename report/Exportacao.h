@@ -2,6 +2,7 @@
 // Exporting a report: each export generates the report again for its device, so the report's
 // and the bands' events run again.
 
+#include <QPageRanges>
 #include <QString>
 #include <vector>
 
@@ -19,9 +20,24 @@ struct DescricaoFormato {
 const std::vector<DescricaoFormato>& FormatosExportacao();
 const DescricaoFormato& DescricaoDe(FormatoExportacao formato);
 
-// "Report.pdf" in the user's documents folder.
+// The file the export dialog proposes: "Report.pdf" in the folder of the last export of this
+// run of the program; before any, in the user's documents folder, or the home folder where
+// there is none.
 QString ArquivoExportacaoPadrao();
+// Remembers the folder of `arquivo`, chosen in the export dialog, for the next one.
+void LembraPastaExportacao(const QString& arquivo);
+
+struct EscolhaExportacao {
+    FormatoExportacao formato;
+    QString arquivo;
+};
+// What the export dialog's answer asks for: the format the typed name's extension names when it
+// is one offered, else the format of the filter chosen, its extension then added to the name.
+EscolhaExportacao EscolhaDoDialogo(const QString& arquivo, FormatoExportacao formatoDoFiltro);
 
 // Writes the report to `arquivo` (PNG, JPEG and HTML: one file per page, the later pages
 // named after the first with "_<page>"). Raises Erro when the file cannot be written.
 void ExportaRelatorio(Relatorio& relatorio, FormatoExportacao formato, const QString& arquivo);
+// The PDF export of the pages in `paginas` (all when empty); printing to a file goes through it,
+// so that it too writes the whole file or none.
+void ExportaPdf(Relatorio& relatorio, const QString& arquivo, const QPageRanges& paginas = {});

@@ -11,7 +11,6 @@
 #include <QDockWidget>
 #include <QEventLoop>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -231,15 +230,15 @@ void JanelaPrevia::DialogoExportar()
     for (const DescricaoFormato& d : FormatosExportacao())
         filtros << QStringLiteral("%1 (*.%2)").arg(d.nome, d.extensao);
     QString filtro = filtros.front();
-    QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar relatório"), ArquivoExportacaoPadrao(),
-                                                   filtros.join(QStringLiteral(";;")), &filtro);
+    const QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar relatório"), ArquivoExportacaoPadrao(),
+                                                         filtros.join(QStringLiteral(";;")), &filtro);
     if (arquivo.isEmpty())
         return;
-    const DescricaoFormato& formato = FormatosExportacao()[std::max<qsizetype>(0, filtros.indexOf(filtro))];
-    if (QFileInfo(arquivo).suffix().isEmpty())
-        arquivo += u'.' + formato.extensao;
+    LembraPastaExportacao(arquivo);
+    const EscolhaExportacao escolha =
+        EscolhaDoDialogo(arquivo, FormatosExportacao()[std::max<qsizetype>(0, filtros.indexOf(filtro))].formato);
     try {
-        Exporta(formato.formato, arquivo);
+        Exporta(escolha.formato, escolha.arquivo);
     } catch (const Erro&) {
         // Already shown to the user.
     }

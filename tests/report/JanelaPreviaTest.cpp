@@ -1,7 +1,10 @@
 // The preview window, offscreen: opening, navigation by keyboard, zoom, export through its
 // API, printing on a PDF printer, the text search, the outline and the end of its modal run.
 #include "report/preview/JanelaPrevia.h"
+#include "platform/Erro.h"
+#include "tests/report/DiscoPequeno.h"
 #include "tests/report/RelatorioDeTeste.h"
+#include "tests/support/GravadorMensagens.h"
 #include "tests/support/PastaTemporaria.h"
 
 #include <QAction>
@@ -10,6 +13,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPrinter>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -86,6 +90,28 @@ TEST_F(Previa, ExportWritesTheFileGeneratingTheReportAgain)
     const QString texto = TextoDoPdf(pasta.Caminho() + "Report.pdf");
     EXPECT_TRUE(texto.contains("A080"));
     EXPECT_TRUE(texto.contains("Página 3 de 3"));
+}
+
+TEST_F(Previa, FailedExportShowsTheReasonAndNoSuccessText)
+{
+    DiscoPequeno disco;
+    EXIGE_DISCO_PEQUENO(disco);
+    GravadorMensagens gravador;
+    disco.Enche(4 * 1024);
+    const QString arquivo = disco.Caminho() + "Report.pdf";
+
+    EXPECT_THROW(janela.Exporta(FormatoExportacao::Pdf, arquivo), Erro);
+    ASSERT_EQ(gravador.mensagens.size(), 1u);
+    EXPECT_EQ(gravador.mensagens[0].texto,
+              QStringLiteral("Não foi possível gravar o arquivo \"%1\": o disco está cheio.").arg(arquivo));
+    EXPECT_EQ(gravador.mensagens[0].titulo, "Exportação");
+    EXPECT_EQ(gravador.mensagens[0].icone, IconeMensagem::Erro);
+    EXPECT_FALSE(janela.statusBar()->currentMessage().contains("gravado"));
+    EXPECT_EQ(disco.Arquivos(), QStringList{});
+
+    PastaTemporaria pasta;
+    janela.Exporta(FormatoExportacao::Pdf, pasta.Caminho() + "Report.pdf");
+    EXPECT_EQ(janela.statusBar()->currentMessage(), "Relatório gravado em " + pasta.Caminho() + "Report.pdf");
 }
 
 TEST_F(Previa, PrintingGoesToThePrinterWithItsPageRange)
