@@ -1,6 +1,8 @@
 // The printed Quadro 2: every line of the body against the lines computed here from the rows
 // (group headers with the totals of the rows below them, the subtotal and the total); golden
-// texts of the PDF export (pdftotext -layout) for one page, several pages and an empty table.
+// texts of the PDF export (pdftotext -layout) for one page, several pages, a first section
+// longer than a page, a group header that would end a page, and an empty table; the widest
+// amounts read back whole from the PDF.
 // PNG renderings of the golden cases are left in the build folder for a person to look at.
 #include "report/Exportacao.h"
 #include "statements/RelatorioQuadro2.h"
@@ -321,6 +323,22 @@ TEST_F(RelatorioQuadro2Teste, NoPageEndsWithAGroupHeader)
     Monta(PrimeiraSecaoCom(kCabecalhoNoPe));
     const QString texto = TextoExportado(relatorio->relatorio, "cabecalho_no_pe");
     EXPECT_EQ(texto, Referencia("cabecalho_no_pe", texto));
+}
+
+// The widest values of NUMERIC(15,2) in every amount column, positive in the first row and
+// negative in the last, and the 21-character totals above them, read back whole from the PDF.
+TEST_F(RelatorioQuadro2Teste, WidestAmountsAndTheirTotalsPrintWhole)
+{
+    std::vector<LinhaQ2> linhas = Demonstrativo();
+    linhas.front().prevInicial = linhas.front().prevAtual = linhas.front().acumulado = kMaiorQuantia;
+    linhas.back().prevInicial = linhas.back().prevAtual = linhas.back().acumulado = -kMaiorQuantia;
+    Monta(linhas);
+    const QStringList esperado = CorpoEsperado(linhas);
+    EXPECT_EQ(CorpoImpresso(GeraPaginas(relatorio->relatorio)), esperado);
+    ASSERT_TRUE(esperado.join(u'\n').contains(QRegularExpression("\\d{2}(\\.\\d{3}){4},\\d{2}")));
+
+    const QString texto = TextoExportado(relatorio->relatorio, "valores_largos");
+    EXPECT_EQ(Quantias(texto), Quantias(esperado.join(u'\n')));
 }
 
 TEST_F(RelatorioQuadro2Teste, EmptyTableMatchesItsReferenceText)

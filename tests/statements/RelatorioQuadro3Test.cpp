@@ -1,8 +1,9 @@
 // The printed Quadro 3: every line of the body against the lines computed here from the rows
 // (the five nested group headers with the totals of the rows below them, the detail lines, the
 // report's total), the shading of alternate detail lines, and golden texts of the PDF export
-// (pdftotext -layout) for both sections, several pages and an empty table. PNG renderings of
-// the golden cases are left in the build folder for a person to look at.
+// (pdftotext -layout) for both sections, several pages, the widest amounts, a group header that
+// would end a page and an empty table. PNG renderings of the golden cases are left in the build
+// folder for a person to look at.
 #include "report/Exportacao.h"
 #include "statements/RelatorioQuadro3.h"
 #include "tests/statements/ApoioRelatorioQuadro.h"
@@ -125,8 +126,8 @@ std::vector<LinhaQ3> DemonstrativoLargo()
     for (LinhaQ3& l : linhas)
         for (double& valor : l.valores)
             valor *= 1e6;
-    linhas.front().valores.fill(9999999999999.99);
-    linhas.back().valores.fill(-9999999999999.99);
+    linhas.front().valores.fill(kMaiorQuantia);
+    linhas.back().valores.fill(-kMaiorQuantia);
     return linhas;
 }
 
@@ -272,16 +273,6 @@ TEST_F(RelatorioQuadro3Teste, SeveralPagesRepeatOnlyTheColumnHeadsAndMatchTheirR
     EXPECT_EQ(texto, Referencia("varias_paginas", texto));
     EXPECT_EQ(texto.count("Classificação Econômica"), 3);
     EXPECT_TRUE(texto.contains("Página 3 de 3"));
-}
-
-// The amounts of a text, in order: "-1.234,56".
-QStringList Quantias(const QString& texto)
-{
-    static const QRegularExpression quantia("-?\\d{1,3}(\\.\\d{3})*,\\d{2}");
-    QStringList quantias;
-    for (const QRegularExpressionMatch& m : quantia.globalMatch(texto))
-        quantias << m.captured();
-    return quantias;
 }
 
 // Amounts as wide as NUMERIC(15,2) holds, and totals wider still, print whole in their 20 mm
