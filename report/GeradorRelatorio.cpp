@@ -11,7 +11,6 @@
 
 namespace {
 
-
 struct EstadoGrupo {
     Value chave;
     int instancia = -1;     // groups of this level started so far, less one
@@ -43,10 +42,10 @@ struct RecomecaEmNovaPagina {
 
 struct PontoRetorno {
     bool ativo = false;
-    Estado estado;                 // at the start of the record that opened the group
-    int grupo = -1;
-    int instancia = -1;
+    int grupo = -1;                // the group kept together
     bool corpoAntes = false;       // the group's header came below body content of earlier records
+    // Back to the record that opened the group: every header it opens then starts a new page.
+    RecomecaEmNovaPagina recomeco;
 };
 
 void Translada(ElementoPagina& elemento, QPointF delta)
@@ -322,12 +321,11 @@ void Gerador::AbreGrupos(int nivel, bool guardaRetorno)
             QuebraPagina(false);
         if (guardaRetorno && grupo.manterJunto && !forcada && !retorno_.ativo) {
             retorno_.ativo = true;
-            retorno_.estado = inicioRegistro_.estado;
             retorno_.grupo = g;
-            retorno_.instancia = estadoGrupo.instancia;
             // Headers of outer groups opened by the same record come along to a new page: a
             // group below them alone on its page would not gain from one.
             retorno_.corpoAntes = estado_.cabecalhosAposCorpo;
+            retorno_.recomeco = inicioRegistro_;
         }
         const double topo = ColocaBandaCorpo(grupo.cabecalho);
         if (pagina_)
@@ -432,7 +430,7 @@ void Gerador::QuebraPagina(bool porTransbordo)
 {
     if (porTransbordo && retorno_.ativo) {
         if (retorno_.corpoAntes)
-            throw RecomecaEmNovaPagina{retorno_.estado, retorno_.grupo, retorno_.instancia};
+            throw retorno_.recomeco;
         retorno_.ativo = false;   // it began atop its page: a new page would not help
     }
     // A group header never ends a page: the headers of the current record go to the next page
