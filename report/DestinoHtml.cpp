@@ -24,17 +24,26 @@ QString Texto(const TextoPagina& t)
     const char* alinhamento = t.alinhamento == Alinhamento::Direita ? "right"
         : t.alinhamento == Alinhamento::Centro                    ? "center"
                                                                   : "left";
-    const char* origem = t.alinhamento == Alinhamento::Direita ? "100%" : t.alinhamento == Alinhamento::Centro ? "50%" : "0";
     QString estilo = QStringLiteral("%1;font:%2%3%4pt '%5';color:%6;text-align:%7")
                          .arg(Caixa(t.caixa), t.fonte.italico ? QStringLiteral("italic ") : QString(),
                               t.fonte.negrito ? QStringLiteral("bold ") : QString(),
                               QString::number(t.fonte.tamanho), face.familia, t.fonte.cor.name(),
                               QLatin1String(alinhamento));
     QString conteudo = t.texto.toHtmlEscaped();
-    if (face.largura != 100)
-        conteudo = QStringLiteral("<span style=\"display:inline-block;transform:scaleX(%1);transform-origin:%2 0\">%3</span>")
-                       .arg(face.largura / 100.0)
-                       .arg(QLatin1String(origem), conteudo);
+    // A figure wider than its box is drawn smaller, on the line's baseline, never cut.
+    const FonteRelatorio fonte = t.numero && t.recorta ? FonteQueCabe(t.texto, t.fonte, t.caixa.width()) : t.fonte;
+    const QString tamanho = fonte.tamanho != t.fonte.tamanho
+        ? QStringLiteral("font-size:%1pt;").arg(fonte.tamanho)
+        : QString();
+    if (face.largura != 100) {
+        // The narrowed face is the installed one scaled across; the scaled text holds its drawn
+        // width in the line, so that the box's alignment places what is seen.
+        conteudo = QStringLiteral("<span style=\"display:inline-block;%1width:%2\"><span style=\"display:inline-block;"
+                                  "transform:scaleX(%3);transform-origin:0 0\">%4</span></span>")
+                       .arg(tamanho, Mm(LarguraMm(t.texto, fonte)), QString::number(face.largura / 100.0), conteudo);
+    } else if (!tamanho.isEmpty()) {
+        conteudo = QStringLiteral("<span style=\"%1\">%2</span>").arg(tamanho, conteudo);
+    }
     return QStringLiteral("<div class=\"t\" style=\"%1\">%2</div>\n").arg(estilo, conteudo);
 }
 

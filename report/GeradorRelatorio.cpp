@@ -7,15 +7,9 @@
 #include <QHash>
 #include <algorithm>
 #include <limits>
-#include <optional>
 #include <set>
 
 namespace {
-
-// Thrown in the first pass when a group kept together crosses a page break after other body
-// content on its first page: the pass resumes at the group's first record, and the group then
-// starts a new page (in both passes).
-struct RecomecaGrupoJunto {};
 
 struct EstadoGrupo {
     Value chave;
@@ -29,16 +23,29 @@ struct Estado {
     int pagina = 0;
     double y = 0;                  // next free position, mm (from the page's top, or the sub-report's)
     bool corpoNaPagina = false;    // body content, reprinted headers aside, on the current page
+    // The headers that the current record opens came below body content of earlier records on
+    // the current page, and its row has not followed them yet.
+    bool cabecalhosAposCorpo = false;
     std::vector<EstadoGrupo> grupos;
     std::vector<double> somas;
 };
 
-struct PontoRetorno {
-    bool ativo = false;
-    Estado estado;                 // at the start of the record that opened the group
+// Thrown in the first pass when a page break would come where a new page helps: a group kept
+// together crossing it after other body content on its first page, or group headers left at a
+// page's foot without their first row. The pass resumes at the record that opened `grupo`,
+// which then starts a new page (in both passes).
+struct RecomecaEmNovaPagina {
+    Estado estado;                 // at the start of that record
     int grupo = -1;
     int instancia = -1;
-    bool corpoAntes = false;       // the group's header came after other body content on its page
+};
+
+struct PontoRetorno {
+    bool ativo = false;
+    int grupo = -1;                // the group kept together
+    bool corpoAntes = false;       // the group's header came below body content of earlier records
+    // Back to the record that opened the group: every header it opens then starts a new page.
+    RecomecaEmNovaPagina recomeco;
 };
 
 void Translada(ElementoPagina& elemento, QPointF delta)
@@ -81,7 +88,7 @@ private:
     int NivelQuebra() const;
     bool GuardaRetornoAoAbrir(int nivel) const;
     void FechaGrupos(int nivel);
-    void AbreGrupos(int nivel, Estado* estadoAntes);
+    void AbreGrupos(int nivel, bool guardaRetorno);
     void ImprimeDetalhe();
     double ColocaBandaCorpo(Banda& banda, bool reimpressao = false);
     double ColocaBandaPagina(Banda& banda, double topo);
@@ -102,6 +109,7 @@ private:
     double limite_ = std::numeric_limits<double>::infinity();
 
     Estado estado_;
+    RecomecaEmNovaPagina inicioRegistro_;   // the current record, should its headers need a new page
     PontoRetorno retorno_;
     std::set<std::pair<int, int>> quebrasForcadas_;   // (group, instance) starting a new page
 
@@ -206,9 +214,9 @@ void Gerador::Passagem(bool primeira, ElementosPagina* saida)
             try {
                 PercorreRegistros(total);
                 break;
-            } catch (const RecomecaGrupoJunto&) {
-                quebrasForcadas_.insert({retorno_.grupo, retorno_.instancia});
-                estado_ = retorno_.estado;
+            } catch (RecomecaEmNovaPagina& recomeco) {
+                quebrasForcadas_.insert({recomeco.grupo, recomeco.instancia});
+                estado_ = std::move(recomeco.estado);
                 retorno_.ativo = false;
             }
         }
@@ -225,17 +233,18 @@ void Gerador::PercorreRegistros(int total)
         pipeline.VaiPara(estado_.registro);
         const int nivel = NivelQuebra();
         if (nivel < grupos) {
-            // Where to come back to should a group kept together opened here cross a break.
-            std::optional<Estado> estadoAntes;
-            if (GuardaRetornoAoAbrir(nivel))
-                estadoAntes = estado_;
+            // Where to come back to should the headers opened here, or a group kept together
+            // opened here, need a new page.
+            if (relatorio_ && primeira_)
+                inicioRegistro_ = {estado_, nivel, estado_.grupos[nivel].instancia + 1};
+            const bool guardaRetorno = GuardaRetornoAoAbrir(nivel);
             if (estado_.registro > 0) {
                 // Footers print with the group's last record current.
                 pipeline.VaiPara(estado_.registro - 1);
                 FechaGrupos(nivel);
                 pipeline.VaiPara(estado_.registro);
             }
-            AbreGrupos(nivel, estadoAntes ? &*estadoAntes : nullptr);
+            AbreGrupos(nivel, guardaRetorno);
         }
         ImprimeDetalhe();
     }
@@ -294,9 +303,10 @@ void Gerador::FechaGrupos(int nivel)
     }
 }
 
-void Gerador::AbreGrupos(int nivel, Estado* estadoAntes)
+void Gerador::AbreGrupos(int nivel, bool guardaRetorno)
 {
     const auto& grupos = corpo_.Grupos();
+    estado_.cabecalhosAposCorpo = estado_.corpoNaPagina;
     for (int g = nivel; g < int(grupos.size()); ++g) {
         Grupo& grupo = *grupos[g];
         EstadoGrupo& estadoGrupo = estado_.grupos[g];
@@ -309,12 +319,13 @@ void Gerador::AbreGrupos(int nivel, Estado* estadoAntes)
         const bool forcada = quebrasForcadas_.count({g, estadoGrupo.instancia}) > 0;
         if ((forcada || grupo.novaPagina) && estado_.corpoNaPagina)
             QuebraPagina(false);
-        if (estadoAntes && grupo.manterJunto && !forcada && !retorno_.ativo) {
+        if (guardaRetorno && grupo.manterJunto && !forcada && !retorno_.ativo) {
             retorno_.ativo = true;
-            retorno_.estado = std::move(*estadoAntes);
             retorno_.grupo = g;
-            retorno_.instancia = estadoGrupo.instancia;
-            retorno_.corpoAntes = estado_.corpoNaPagina;
+            // Headers of outer groups opened by the same record come along to a new page: a
+            // group below them alone on its page would not gain from one.
+            retorno_.corpoAntes = estado_.cabecalhosAposCorpo;
+            retorno_.recomeco = inicioRegistro_;
         }
         const double topo = ColocaBandaCorpo(grupo.cabecalho);
         if (pagina_)
@@ -328,6 +339,7 @@ void Gerador::ImprimeDetalhe()
     for (int k = 0; k < int(somas_.size()); ++k)
         estado_.somas[k] += somas_[k]->pipeline.Valor(somas_[k]->campo).AsFloat();
     ColocaBandaCorpo(corpo_.detalhe);
+    estado_.cabecalhosAposCorpo = false;
 }
 
 double Gerador::ColocaBandaCorpo(Banda& banda, bool reimpressao)
@@ -391,6 +403,7 @@ void Gerador::IniciaPagina()
     estado_.y += ColocaBandaPagina(relatorio_->cabecalhoPagina, estado_.y);
     limite_ = papel.height() - relatorio_->margens.bottom() - relatorio_->rodapePagina.altura;
     estado_.corpoNaPagina = false;
+    estado_.cabecalhosAposCorpo = false;
 
     const auto& grupos = corpo_.Grupos();
     for (int g = 0; g < int(grupos.size()); ++g)
@@ -417,9 +430,13 @@ void Gerador::QuebraPagina(bool porTransbordo)
 {
     if (porTransbordo && retorno_.ativo) {
         if (retorno_.corpoAntes)
-            throw RecomecaGrupoJunto{};
+            throw retorno_.recomeco;
         retorno_.ativo = false;   // it began atop its page: a new page would not help
     }
+    // A group header never ends a page: the headers of the current record go to the next page
+    // with its row.
+    if (porTransbordo && primeira_ && estado_.cabecalhosAposCorpo)
+        throw inicioRegistro_;
     FinalizaPagina();
     IniciaPagina();
 }

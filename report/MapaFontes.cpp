@@ -1,6 +1,8 @@
 #include "report/MapaFontes.h"
 
+#include <QFontMetricsF>
 #include <QHash>
+#include <QImage>
 
 namespace {
 // Liberation Mono advances 0.6 em: 12 pt gives 10 characters per inch, and 8 pt narrowed to
@@ -38,4 +40,26 @@ QFont FonteDispositivo(const FonteRelatorio& fonte)
     // Unhinted outlines keep the widths the same on screen, images, printer and PDF.
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
+}
+
+double LarguraMm(const QString& texto, const FonteRelatorio& fonte)
+{
+    constexpr double kPontosPorPolegada = 1200;
+    static const QImage referencia = [] {
+        QImage imagem(1, 1, QImage::Format_RGB32);
+        imagem.setDotsPerMeterX(qRound(kPontosPorPolegada / 0.0254));
+        imagem.setDotsPerMeterY(qRound(kPontosPorPolegada / 0.0254));
+        return imagem;
+    }();
+    return QFontMetricsF(FonteDispositivo(fonte), &referencia).horizontalAdvance(texto) / (kPontosPorPolegada / 25.4);
+}
+
+FonteRelatorio FonteQueCabe(const QString& numero, const FonteRelatorio& fonte, double larguraMm)
+{
+    constexpr double kPasso = 0.5;
+    constexpr double kToleranciaMm = 0.01;
+    FonteRelatorio ajustada = fonte;
+    while (LarguraMm(numero, ajustada) > larguraMm + kToleranciaMm && ajustada.tamanho - kPasso >= kMenorTamanhoNumero)
+        ajustada.tamanho -= kPasso;
+    return ajustada;
 }

@@ -20,3 +20,13 @@ FaceSubstituta SubstitutaDe(const QString& nomeFace);
 
 // The font to draw `fonte` with; sizes in points, so the device's resolution applies.
 QFont FonteDispositivo(const FonteRelatorio& fonte);
+
+// Millimetres that `texto` takes in `fonte`, measured as a 1200 dpi device draws it: unhinted
+// outlines scale with the resolution, so the screen, the printer and the PDF agree with it.
+double LarguraMm(const QString& texto, const FonteRelatorio& fonte);
+
+// The font a number is drawn in within `larguraMm`: `fonte` itself when the number fits, else its
+// face stepped down by half points until it fits. A number is never cut: at the smallest size,
+// `kMenorTamanhoNumero`, it fits or stands over its box's edge.
+inline constexpr double kMenorTamanhoNumero = 4;
+FonteRelatorio FonteQueCabe(const QString& numero, const FonteRelatorio& fonte, double larguraMm);

@@ -18,7 +18,7 @@ struct TextoPagina {
     QString texto;
     FonteRelatorio fonte;
     Alinhamento alinhamento = Alinhamento::Esquerda;
-    bool recorta = true;              // kept within the box's width
+    bool recorta = true;              // kept within the box's width: a number by a smaller size, never cut
     std::optional<double> numero;     // the value, when the text shows a number
     QString formato;                  // its display format
     bool descricaoPagina = false;     // "Página n de m", filled when the page is complete

@@ -55,26 +55,33 @@ void PintorPagina::Desenha(const TextoPagina& texto)
 {
     if (texto.texto.isEmpty())
         return;
-    const FonteMedida& fonte = Fonte(texto.fonte);
-    if (fonteAtual_ != &fonte) {
-        pintor_.setFont(fonte.qfont);
-        fonteAtual_ = &fonte;
+    const QRectF caixa = EmPixels(texto.caixa);
+    const FonteMedida* fonte = &Fonte(texto.fonte);
+    // The baseline stays where the layout's font puts it, whatever size the text is drawn in.
+    const double linhaBase = caixa.top() + fonte->metricas.ascent();
+    QString linha = texto.texto;
+    double largura = fonte->metricas.horizontalAdvance(linha);
+    if (texto.recorta && largura > caixa.width() + 0.01 * escala_) {
+        if (texto.numero) {
+            // A figure is never cut: it is drawn smaller, or over its box's edge.
+            fonte = &Fonte(FonteQueCabe(linha, texto.fonte, texto.caixa.width()));
+        } else {
+            linha = Recorta(linha, caixa.width(), fonte->metricas, texto.alinhamento == Alinhamento::Direita);
+        }
+        largura = fonte->metricas.horizontalAdvance(linha);
+    }
+    if (fonteAtual_ != fonte) {
+        pintor_.setFont(fonte->qfont);
+        fonteAtual_ = fonte;
     }
     pintor_.setPen(texto.fonte.cor);
 
-    const QRectF caixa = EmPixels(texto.caixa);
-    QString linha = texto.texto;
-    double largura = fonte.metricas.horizontalAdvance(linha);
-    if (texto.recorta && largura > caixa.width() + 0.01 * escala_) {
-        linha = Recorta(linha, caixa.width(), fonte.metricas, texto.alinhamento == Alinhamento::Direita);
-        largura = fonte.metricas.horizontalAdvance(linha);
-    }
     double x = caixa.left();
     if (texto.alinhamento == Alinhamento::Direita)
         x = caixa.right() - largura;
     else if (texto.alinhamento == Alinhamento::Centro)
         x = caixa.center().x() - largura / 2;
-    pintor_.drawText(QPointF(x, caixa.top() + fonte.metricas.ascent()), linha);
+    pintor_.drawText(QPointF(x, linhaBase), linha);
 }
 
 void PintorPagina::Desenha(const LinhaPagina& linha)

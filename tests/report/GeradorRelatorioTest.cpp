@@ -1,5 +1,6 @@
 // The two-pass layout: pagination, page description, groups (new page, reprinted header, kept
-// together), sums (running, per group, look-ahead), the no-data page and the events.
+// together, a header never last on its page), sums (running, per group, look-ahead), the
+// no-data page and the events.
 #include "tests/report/RelatorioDeTeste.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +140,52 @@ TEST_F(RelatorioAgrupado, GroupKeptTogetherButLongerThanAPageStillBreaks)
     EXPECT_EQ(TextosDe(paginas[1]).mid(1, 2), QStringList({"B", "60,00"}));
     EXPECT_EQ(NomesDoDetalhe(paginas[1]).size() + NomesDoDetalhe(paginas[2]).size(), 60);
     EXPECT_TRUE(Procura(paginas[2], "Página 3 de 3"));
+}
+
+TEST_F(RelatorioAgrupado, GroupHeaderNeverEndsAPageButGoesToTheNextWithItsFirstRow)
+{
+    struct Caso {
+        int linhasA;
+        QStringList fimPrimeira;    // the last texts of the first page's body, its footer aside
+        QStringList inicioSegunda;  // the first texts of the second page's body
+    };
+    // After A (8 + n x 5 + 6 mm), 8.3 mm are left with 29 rows: B's header fits, its first row
+    // does not; with 28 rows, 13.3 mm hold B's header and first row.
+    const Caso casos[] = {
+        {29, {"A029", "1,00", "Total de", "A029", "29,00"}, {"B", "3,00", "B001"}},
+        {28, {"28,00", "B", "3,00", "B001", "1,00"}, {"B002", "1,00"}},
+    };
+    for (const Caso& caso : casos) {
+        RelatorioDeTeste r(Junta(LinhasDoGrupo("A", caso.linhasA), LinhasDoGrupo("B", 3)));
+        const auto paginas = GeraPaginas(r.relatorio);
+        ASSERT_EQ(paginas.size(), 2u) << caso.linhasA;
+        const QStringList primeira = TextosDe(paginas[0]);
+        EXPECT_EQ(primeira.mid(primeira.size() - 6, 5), caso.fimPrimeira) << caso.linhasA;
+        EXPECT_EQ(TextosDe(paginas[1]).mid(1, caso.inicioSegunda.size()), caso.inicioSegunda) << caso.linhasA;
+        EXPECT_EQ(NomesDoDetalhe(paginas[0]).size() + NomesDoDetalhe(paginas[1]).size(), caso.linhasA + 3);
+    }
+}
+
+TEST_F(RelatorioAgrupado, GroupKeptTogetherBelowAHeaderOfItsOwnRecordMovesOnlyWhereANewPageHelps)
+{
+    // Within A, a group kept together on the same field: A's header opens it, and it is longer
+    // than a page.
+    {
+        RelatorioDeTeste r(LinhasDoGrupo("A", 60));
+        r.relatorio.corpo.AdicionaGrupo("interno", "GRUPO").manterJunto = true;
+        const auto paginas = GeraPaginas(r.relatorio);
+        ASSERT_EQ(paginas.size(), 2u);
+        EXPECT_EQ(TextosDe(paginas[0]).mid(1, 3), QStringList({"A", "60,00", "A001"}));
+    }
+    // After X on the first page, A's header moves with the group to the next page.
+    {
+        RelatorioDeTeste r(Junta(LinhasDoGrupo("X", 5), LinhasDoGrupo("A", 29)));
+        r.relatorio.corpo.AdicionaGrupo("interno", "GRUPO").manterJunto = true;
+        const auto paginas = GeraPaginas(r.relatorio);
+        ASSERT_EQ(paginas.size(), 2u);
+        EXPECT_FALSE(TextosDe(paginas[0]).contains("A"));
+        EXPECT_EQ(TextosDe(paginas[1]).mid(1, 3), QStringList({"A", "29,00", "A001"}));
+    }
 }
 
 TEST_F(RelatorioAgrupado, EmptyTablePrintsOnePageWithHeaderFooterAndNoDataText)

@@ -20,6 +20,15 @@ Value Opcional(const std::optional<double>& valor) { return valor ? Value(*valor
 
 QString Quantia(double valor) { return QLocale().toString(valor, 'f', 2); }
 
+QStringList Quantias(const QString& texto)
+{
+    static const QRegularExpression quantia(QStringLiteral("(?<![\\d.,])-?\\d{1,3}(\\.\\d{3})*,\\d{2}(?!\\d)"));
+    QStringList quantias;
+    for (const QRegularExpressionMatch& m : quantia.globalMatch(texto))
+        quantias << m.captured();
+    return quantias;
+}
+
 QString Linha(QStringList textos)
 {
     textos.removeAll(QString());

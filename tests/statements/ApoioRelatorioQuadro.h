@@ -17,6 +17,13 @@ Value Opcional(const std::optional<double>& valor);
 // An amount as the body prints it, in the users' locale.
 QString Quantia(double valor);
 
+// The amounts of a text in the users' locale, in order ("-1.234,56"); percentages and other
+// numbers without thousands where they would need them are left out.
+QStringList Quantias(const QString& texto);
+
+// The widest value of NUMERIC(15,2).
+inline constexpr double kMaiorQuantia = 9999999999999.99;
+
 // The texts of a line from left to right, empty texts left out, joined by " | ".
 QString Linha(QStringList textos);
 

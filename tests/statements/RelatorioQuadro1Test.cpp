@@ -1,5 +1,6 @@
 // The printed Quadro 1: golden texts of the PDF export (pdftotext -layout) for one page,
-// several pages and an empty table; the bold rule; the events of every generation. PNG
+// several pages and an empty table; the widest amounts read back whole from the PDF; the bold
+// rule; the events of every generation. PNG
 // renderings of the golden cases are left in the build folder for a person to look at.
 #include "report/Exportacao.h"
 #include "statements/RelatorioQuadro1.h"
@@ -107,6 +108,24 @@ TEST_F(RelatorioQuadro1Teste, WorkbookHoldsEveryAmountToTheCentWholeUnderItsHead
 {
     Monta(Demonstrativo(70));
     VerificaPlanilha(relatorio->relatorio, {"Previsão Inicial", "Previsão Atualizada", "Arrecadação"});
+}
+
+// The widest values of NUMERIC(15,2), positive and negative, in each amount column, read back
+// whole from the PDF, row after row.
+TEST_F(RelatorioQuadro1Teste, WidestAmountsPrintWhole)
+{
+    std::vector<LinhaQ1> linhas = Demonstrativo();
+    linhas[1].prevInicial = linhas[2].prevAtual = linhas[3].acumulado = kMaiorQuantia;
+    linhas[1].acumulado = linhas[2].prevInicial = linhas[3].prevAtual = -kMaiorQuantia;
+    Monta(linhas);
+    QStringList esperado;
+    for (const LinhaQ1& l : linhas)
+        for (const std::optional<double>& valor : {l.prevInicial, l.prevAtual, l.acumulado})
+            if (valor)
+                esperado << Quantia(*valor);
+
+    const QString texto = TextoExportado(relatorio->relatorio, "valores_largos");
+    EXPECT_EQ(Quantias(texto), esperado);
 }
 
 TEST_F(RelatorioQuadro1Teste, EmptyTableMatchesItsReferenceText)

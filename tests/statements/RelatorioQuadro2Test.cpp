@@ -1,11 +1,14 @@
 // The printed Quadro 2: every line of the body against the lines computed here from the rows
 // (group headers with the totals of the rows below them, the subtotal and the total); golden
-// texts of the PDF export (pdftotext -layout) for one page, several pages and an empty table.
+// texts of the PDF export (pdftotext -layout) for one page, several pages, a first section
+// longer than a page, a group header that would end a page, and an empty table; the widest
+// amounts read back whole from the PDF.
 // PNG renderings of the golden cases are left in the build folder for a person to look at.
 #include "report/Exportacao.h"
 #include "statements/RelatorioQuadro2.h"
 #include "tests/statements/ApoioRelatorioQuadro.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -251,6 +254,100 @@ TEST_F(RelatorioQuadro2Teste, WorkbookHoldsEveryAmountToTheCentWholeUnderItsHead
     linhas.insert(linhas.begin() + 7, mais.begin(), mais.end());
     Monta(linhas);
     VerificaPlanilha(relatorio->relatorio, {"Previsão Inicial", "Previsão Atualizada", "Arrecadação"});
+}
+
+// The demonstration with `n` more revenue codes under its first application code, 300 000:
+// every group header after them moves down a line with each.
+std::vector<LinhaQ2> PrimeiraSecaoCom(int n)
+{
+    std::vector<LinhaQ2> linhas = Demonstrativo();
+    std::vector<LinhaQ2> mais = MaisReceitas(1, n);
+    for (LinhaQ2& l : mais) {
+        l.fonte = linhas[0].fonte;
+        l.fonteDescricao = linhas[0].fonteDescricao;
+        l.aplicacao = linhas[0].aplicacao;
+        l.codigoAplicacao = linhas[0].codigoAplicacao;
+        l.nomeAplicacao = linhas[0].nomeAplicacao;
+    }
+    linhas.insert(linhas.begin() + 1, mais.begin(), mais.end());
+    return linhas;
+}
+
+// The body's lines, page after page, without the column heads that open a further page while
+// a statement number goes on.
+QStringList CorpoSemCabecasRepetidas(const std::vector<PaginaRelatorio>& paginas)
+{
+    QStringList corpo;
+    for (const PaginaRelatorio& pagina : paginas) {
+        QStringList linhas = CorpoDaPagina(pagina, kInicioCorpo, kFimCorpo);
+        if (pagina.numero > 1 && linhas.mid(0, 4) == CabecasColunas())
+            linhas = linhas.mid(4);
+        corpo << linhas;
+    }
+    return corpo;
+}
+
+// The length of the first application code that would leave the header of the next one,
+// 300 001, at the foot of the first page and its row on the next.
+constexpr int kCabecalhoNoPe = 27;
+
+// A detail line holds the hyphen between the revenue's code and name.
+bool EhDetalhe(const QString& linha) { return linha.contains(" | - | ") || linha.endsWith(" | -"); }
+
+// The first section is longer than a page: kept together, it has nowhere better to start than
+// the first page, under the column heads.
+TEST_F(RelatorioQuadro2Teste, FirstSectionLongerThanAPageStartsOnTheFirstPageAndMatchesItsReferenceText)
+{
+    const std::vector<LinhaQ2> linhas = PrimeiraSecaoCom(45);
+    Monta(linhas);
+    const std::vector<PaginaRelatorio> paginas = GeraPaginas(relatorio->relatorio);
+    ASSERT_EQ(paginas.size(), 3u);
+    const QStringList primeira = CorpoDaPagina(paginas[0], kInicioCorpo, kFimCorpo);
+    ASSERT_GT(primeira.size(), 5);
+    EXPECT_EQ(primeira.mid(0, 5), CabecasColunas() + QStringList{TituloSecao(1)});
+    EXPECT_GT(primeira.filter(QRegularExpression(" \\| - \\| ")).size(), 20);
+    EXPECT_EQ(CorpoDaPagina(paginas[1], kInicioCorpo, kFimCorpo).mid(0, 4), CabecasColunas());
+    EXPECT_EQ(CorpoSemCabecasRepetidas(paginas), CorpoEsperado(linhas));
+
+    const QString texto = TextoExportado(relatorio->relatorio, "primeira_secao_longa");
+    EXPECT_EQ(texto, Referencia("primeira_secao_longa", texto));
+}
+
+// Whatever the length of the first section, no page ends with a group header: the header goes
+// to the next page with its first row.
+TEST_F(RelatorioQuadro2Teste, NoPageEndsWithAGroupHeader)
+{
+    for (int n = 1; n <= 70; ++n) {
+        const std::vector<LinhaQ2> linhas = PrimeiraSecaoCom(n);
+        Monta(linhas);
+        const std::vector<PaginaRelatorio> paginas = GeraPaginas(relatorio->relatorio);
+        for (std::size_t p = 0; p + 1 < paginas.size(); ++p) {
+            const QStringList corpo = CorpoDaPagina(paginas[p], kInicioCorpo, kFimCorpo);
+            const QString ultima = corpo.isEmpty() ? QString() : corpo.last();
+            EXPECT_TRUE(EhDetalhe(ultima) || ultima.startsWith("SUBTOTAL")) << n << " rows more, page " << p + 1
+                                                                           << ": " << ultima.toStdString();
+        }
+        EXPECT_TRUE(CorpoSemCabecasRepetidas(paginas) == CorpoEsperado(linhas)) << n << " rows more";
+    }
+    Monta(PrimeiraSecaoCom(kCabecalhoNoPe));
+    const QString texto = TextoExportado(relatorio->relatorio, "cabecalho_no_pe");
+    EXPECT_EQ(texto, Referencia("cabecalho_no_pe", texto));
+}
+
+// The widest values of NUMERIC(15,2) in every amount column, positive in the first row and
+// negative in the last, and the 21-character totals above them, read back whole from the PDF.
+TEST_F(RelatorioQuadro2Teste, WidestAmountsAndTheirTotalsPrintWhole)
+{
+    std::vector<LinhaQ2> linhas = Demonstrativo();
+    linhas.front().prevInicial = linhas.front().prevAtual = linhas.front().acumulado = kMaiorQuantia;
+    linhas.back().prevInicial = linhas.back().prevAtual = linhas.back().acumulado = -kMaiorQuantia;
+    Monta(linhas);
+    const QStringList esperado = CorpoEsperado(linhas);
+    EXPECT_EQ(CorpoImpresso(GeraPaginas(relatorio->relatorio)), esperado);
+    ASSERT_TRUE(esperado.join(u'\n').contains(QRegularExpression("\\d{2}(\\.\\d{3}){4},\\d{2}")));
+
+    const QString texto = TextoExportado(relatorio->relatorio, "valores_largos");
+    EXPECT_EQ(Quantias(texto), Quantias(esperado.join(u'\n')));
 }
 
 TEST_F(RelatorioQuadro2Teste, EmptyTableMatchesItsReferenceText)

@@ -1,8 +1,9 @@
 // The printed Quadro 3: every line of the body against the lines computed here from the rows
 // (the five nested group headers with the totals of the rows below them, the detail lines, the
 // report's total), the shading of alternate detail lines, and golden texts of the PDF export
-// (pdftotext -layout) for both sections, several pages and an empty table. PNG renderings of
-// the golden cases are left in the build folder for a person to look at.
+// (pdftotext -layout) for both sections, several pages, the widest amounts, a group header that
+// would end a page and an empty table. PNG renderings of the golden cases are left in the build
+// folder for a person to look at.
 #include "report/Exportacao.h"
 #include "statements/RelatorioQuadro3.h"
 #include "tests/statements/ApoioRelatorioQuadro.h"
@@ -114,6 +115,20 @@ std::vector<LinhaQ3> DemonstrativoLongo(int n)
                           QStringLiteral("3.3.90.%1.00").arg(40 + i), QStringLiteral("Despesa número %1").arg(i),
                           {1000.0 * i, 1100.0 * i, 950.55 * i, 900.45 * i, 850.05 * i}});
     return EmOrdem(linhas);
+}
+
+// The long statement in the amounts of a large municipality: a million times larger, and the
+// widest values of NUMERIC(15,2) in every column, positive in the first row, negative in the
+// last, so that the totals above them take 21 characters.
+std::vector<LinhaQ3> DemonstrativoLargo()
+{
+    std::vector<LinhaQ3> linhas = DemonstrativoLongo(30);
+    for (LinhaQ3& l : linhas)
+        for (double& valor : l.valores)
+            valor *= 1e6;
+    linhas.front().valores.fill(kMaiorQuantia);
+    linhas.back().valores.fill(-kMaiorQuantia);
+    return linhas;
 }
 
 // ---- The body as it must print ----------------------------------------------------------
@@ -264,6 +279,52 @@ TEST_F(RelatorioQuadro3Teste, WorkbookHoldsEveryAmountToTheCentWholeUnderItsHead
 {
     Monta(DemonstrativoLongo(30));
     VerificaPlanilha(relatorio->relatorio, {"Inicial", "Atualizada", "Empenhada", "Liquidada", "Paga"});
+}
+
+// Amounts as wide as NUMERIC(15,2) holds, and totals wider still, print whole in their 20 mm
+// columns, on every page of the printout, its PDF and its renderings.
+TEST_F(RelatorioQuadro3Teste, WidestAmountsAndTheirTotalsPrintWholeAndMatchTheirReferenceText)
+{
+    const std::vector<LinhaQ3> linhas = DemonstrativoLargo();
+    Monta(linhas);
+    const std::vector<PaginaRelatorio> paginas = GeraPaginas(relatorio->relatorio);
+    ASSERT_EQ(paginas.size(), 3u);
+    const QStringList esperado = CorpoEsperado(linhas);
+    EXPECT_EQ(CorpoImpresso(paginas), esperado);
+    EXPECT_TRUE(esperado.join(u'\n').contains("-9.999.999.999.999,99"));
+    EXPECT_TRUE(esperado.join(u'\n').contains(QRegularExpression("\\b\\d{2}\\.\\d{3}\\.\\d{3}\\.\\d{3}\\.\\d{3},\\d{2}")));
+
+    const QString texto = TextoExportado(relatorio->relatorio, "valores_largos");
+    EXPECT_EQ(Quantias(texto), Quantias(esperado.join(u'\n')));
+    EXPECT_EQ(texto, Referencia("valores_largos", texto));
+}
+
+// A detail line holds the hyphen between the category and its name.
+bool EhDetalhe(const QString& linha) { return linha.contains(" | - | ") || linha.endsWith(" | -"); }
+
+// The count of added rows that would leave the header of the application code 310 000 under
+// subfunction 305 at the foot of the first page and its row on the next.
+constexpr int kCabecalhoNoPe = 9;
+
+// Whatever the length of a group, no page ends with a group header: the header goes to the
+// next page with its first row.
+TEST_F(RelatorioQuadro3Teste, NoPageEndsWithAGroupHeader)
+{
+    for (int n = 1; n <= 70; ++n) {
+        const std::vector<LinhaQ3> linhas = DemonstrativoLongo(n);
+        Monta(linhas);
+        const std::vector<PaginaRelatorio> paginas = GeraPaginas(relatorio->relatorio);
+        for (const PaginaRelatorio& pagina : paginas) {
+            const QStringList corpo = CorpoDaPagina(pagina);
+            const QString ultima = corpo.isEmpty() ? QString() : corpo.last();
+            EXPECT_TRUE(EhDetalhe(ultima) || ultima.startsWith("TOTAL:"))
+                << n << " rows more, page " << pagina.numero << ": " << ultima.toStdString();
+        }
+        EXPECT_TRUE(CorpoImpresso(paginas) == CorpoEsperado(linhas)) << n << " rows more";
+    }
+    Monta(DemonstrativoLongo(kCabecalhoNoPe));
+    const QString texto = TextoExportado(relatorio->relatorio, "cabecalho_no_pe");
+    EXPECT_EQ(texto, Referencia("cabecalho_no_pe", texto));
 }
 
 TEST_F(RelatorioQuadro3Teste, EmptyTableMatchesItsReferenceText)

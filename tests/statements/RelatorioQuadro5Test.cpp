@@ -1,6 +1,7 @@
 // The printed Quadro 5: golden texts of the PDF export (pdftotext -layout) of a statement and of
 // one whose revenue bases are zero; where the spending heading lands as the two blocks above it
-// grow; "TOTAL (15%)" alone on its line; one page whatever the groups.
+// grow; the widest amounts read back whole; "TOTAL (15%)" alone on its line; one page whatever
+// the groups.
 #include "report/Exportacao.h"
 #include "statements/RelatorioQuadro5.h"
 #include "tests/statements/ApoioRelatorioQuadro.h"
@@ -183,6 +184,34 @@ TEST_F(RelatorioQuadro5Teste, SpendingHeadingFollowsSubReportAOnly)
     const PaginaRelatorio pagina = UnicaPagina();
     EXPECT_GT(TopoDe(pagina, cabecalho), TopoDe(pagina, "Total"));
     EXPECT_LT(TopoDe(pagina, cabecalho), TopoDe(pagina, "APURAÇÃO DA APLICAÇÃO"));
+}
+
+// The widest values of NUMERIC(15,2), positive and negative, in every amount of the three
+// parts, the 21-character totals of part A and a percentage wider than its column: each read
+// back whole from the PDF, as often as it prints.
+TEST_F(RelatorioQuadro5Teste, WidestAmountsAndPercentagesPrintWhole)
+{
+    const std::vector<LinhaQ5A> receitas = {
+        {1, "Próprias", kMaiorQuantia, -kMaiorQuantia},
+        {2, "Transferências da União", 1000.00, 1000.00},
+    };
+    std::vector<LinhaQ5C> despesas = DespesasDemonstracao;
+    for (LinhaQ5C& l : despesas) {
+        l.dotacao = kMaiorQuantia;
+        l.empenhado = -kMaiorQuantia;
+        l.liquidado = kMaiorQuantia;
+        l.pago = -kMaiorQuantia;
+    }
+    despesas.front().empenhadoPer = -123456789.12;
+    Monta(receitas, 1, despesas, kMaiorQuantia, -kMaiorQuantia);
+    const QString texto = TextoExportado(relatorio->relatorio, "valores_largos");
+
+    const QStringList quantias = Quantias(texto);
+    EXPECT_EQ(quantias.count("9.999.999.999.999,99"), 1 + 1 + 2 * 4) << texto.toStdString();
+    EXPECT_EQ(quantias.count("-9.999.999.999.999,99"), 1 + 1 + 2 * 4);
+    EXPECT_EQ(quantias.count("10.000.000.000.999,99"), 1);
+    EXPECT_EQ(quantias.count("-9.999.999.998.999,99"), 1);
+    EXPECT_TRUE(texto.contains("-123456789,12 %"));
 }
 
 TEST_F(RelatorioQuadro5Teste, TheMinimumsTotalLinePrintsNoFigure)
