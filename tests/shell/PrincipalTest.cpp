@@ -55,12 +55,10 @@ TEST(Principal, TokenDeLancamento)
 
 TEST(Principal, DataHoraNosFormatosDoUsuario)
 {
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     EXPECT_EQ(DataHoraUsuario(QDateTime(QDate(2013, 3, 15), QTime(10, 22, 6))),
               QStringLiteral("15/03/2013 10:22:06"));
     EXPECT_EQ(DataHoraUsuario(QDateTime(QDate(2013, 3, 15), QTime(0, 0))),
               QStringLiteral("15/03/2013"));
-    QLocale::setDefault(QLocale::system());
 }
 
 // A main window over a database whose body is ClienteTeste, not yet shown.
@@ -107,7 +105,6 @@ TEST_F(PrincipalComBase, SemTerceiroArgumento)
 
 TEST_F(PrincipalComBase, LegendaComADataDoPrograma)
 {
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     const QString programa = ambiente_.Pasta().Escreve("Pelorin2013.exe", "programa");
     QFile arquivo(programa);
     ASSERT_TRUE(arquivo.open(QIODevice::ReadWrite));
@@ -116,7 +113,6 @@ TEST_F(PrincipalComBase, LegendaComADataDoPrograma)
                                     QFileDevice::FileModificationTime));
     arquivo.close();
     Abre();
-    QLocale::setDefault(QLocale::system());
     EXPECT_EQ(janela_->windowTitle(),
               QStringLiteral("Módulo Saúde - {PCASP} - Atualizado dia 15/03/2013 10:22:06 - Versão : ") +
                   VersaoExe());
