@@ -3,6 +3,7 @@
 #include "config/BaseDados.h"
 #include "platform/Erro.h"
 #include "platform/Mensagens.h"
+#include "platform/Win1252.h"
 #include "shell/PrincipalSaude2013.h"
 #include "statements/UAguardeVista.h"
 #include "widgets/ErroPadrao.h"
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -469,13 +471,7 @@ void TFrmConsultaContas::CriaGrade()
     titulos->setHighlightSections(false);
     titulos->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     titulos->setStyleSheet(QStringLiteral("QHeaderView::section:hover { background: rgb(255, 239, 187); }"));
-    const QFontMetrics medidas(titulos->font());
-    const auto& colunas = TDataSourceConsulta::Colunas();
-    for (std::size_t i = 0; i < colunas.size(); ++i) {
-        const int largura = colunas[i].largura ? colunas[i].largura
-                                               : medidas.horizontalAdvance(colunas[i].campo) + 12;
-        DBGrid1->setColumnWidth(static_cast<int>(i), largura);
-    }
+    AjustaLarguras();
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, dsConsulta,
             [this](const QModelIndex& atual) { dsConsulta->DefineLinhaAtual(atual.row()); });
 }
@@ -511,21 +507,43 @@ void TFrmConsultaContas::edSub1Exit()
         edSub2->setText(edSub1->text());
 }
 
+void TFrmConsultaContas::RecusaCampo(QLineEdit* campo, const QString& mensagem)
+{
+    MostraMensagem(mensagem, QCoreApplication::applicationName(), IconeMensagem::Aviso);
+    campo->setFocus();
+    campo->selectAll();
+}
+
 std::optional<int> TFrmConsultaContas::LeInteiro(QLineEdit* campo, const QString& nome)
 {
     bool ok = false;
     const int valor = campo->text().trimmed().toInt(&ok);
     if (ok)
         return valor;
-    MostraMensagem("O campo " + nome + " deve ser um número inteiro: \"" + campo->text() + "\".",
-                   QCoreApplication::applicationName(), IconeMensagem::Aviso);
-    campo->setFocus();
-    campo->selectAll();
+    RecusaCampo(campo, "O campo " + nome + " deve ser um número inteiro: \"" + campo->text() + "\".");
     return std::nullopt;
+}
+
+bool TFrmConsultaContas::TextosRepresentaveis()
+{
+    const std::pair<QLineEdit*, const char*> campos[] = {
+        {edConta, "Conta (Balco)"}, {edCatec, "Categoria (Catec)"}, {edFon, "FonGrupo"},
+        {edVinGrupo, "VinGrupo"},   {edVinGodigo, "VinGódigo"}};
+    for (const auto& [campo, nome] : campos) {
+        const QString caractere = PrimeiroForaWin1252(campo->text());
+        if (caractere.isEmpty())
+            continue;
+        RecusaCampo(campo, "O campo " + QString::fromUtf8(nome) + " contém o caractere \"" + caractere +
+                               "\", que a base de dados não aceita.");
+        return false;
+    }
+    return true;
 }
 
 std::optional<FiltrosConsulta> TFrmConsultaContas::LeFiltros()
 {
+    if (!TextosRepresentaveis())
+        return std::nullopt;
     FiltrosConsulta filtros;
     filtros.conta = edConta->text();
     filtros.catec = edCatec->text();
@@ -587,9 +605,29 @@ void TFrmConsultaContas::Pesquisa(const ComandoConsulta& comando)
     DBGrid1->setFocus();
 }
 
+void TFrmConsultaContas::AjustaLarguras()
+{
+    // The text's margins inside its cell, as the style draws them, and the grid line; one pixel
+    // more for a text whose width is not a whole number of pixels.
+    const int margem = DBGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, DBGrid1) + 1;
+    const int folga = 2 * margem + 2;
+    const QFontMetrics medidas(DBGrid1->font());
+    const QHeaderView& titulos = *DBGrid1->horizontalHeader();
+    const auto& colunas = TDataSourceConsulta::Colunas();
+    for (int c = 0; c < static_cast<int>(colunas.size()); ++c) {
+        int largura = std::max(colunas[static_cast<std::size_t>(c)].largura, titulos.sectionSizeHint(c));
+        for (int linha = 0; linha < dsConsulta->rowCount(); ++linha) {
+            const QString texto = dsConsulta->index(linha, c).data().toString();
+            largura = std::max(largura, medidas.horizontalAdvance(texto) + folga);
+        }
+        DBGrid1->setColumnWidth(c, largura);
+    }
+}
+
 void TFrmConsultaContas::MostraResultado()
 {
     dsConsulta->Le(cdsConsulta);
+    AjustaLarguras();
     // The aggregate TOTAL: empty when the dataset is closed or has no row.
     const Value total = cdsConsulta.Active() ? cdsConsulta.Sum(QStringLiteral("EMPENHADO")) : Value();
     DBText1->setText(total.isNull() ? QString() : TextoMoeda(std::get<Decimal>(total.storage())));
