@@ -11,6 +11,7 @@
 #include "widgets/ErroPadrao.h"
 #include "widgets/TBarraGrupos.h"
 #include "widgets/TCorFoco.h"
+#include "widgets/TPainelStatus.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -211,10 +212,9 @@ void TFrmPrincipalSaude2013::CriaBarraStatus()
 {
     const int larguras[] = {127, 300, 150, 120, 50};
     for (int i = 0; i < 5; ++i) {
-        auto* painel = new QLabel(statusBar());
-        painel->setFixedWidth(larguras[i]);
-        painel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        painel->setAlignment(i == 0 || i == 3 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        auto* painel = new TPainelStatus(larguras[i], i == 0 || i == 3 ? Qt::AlignCenter
+                                                                       : Qt::AlignLeft | Qt::AlignVCenter,
+                                         statusBar());
         statusBar()->addWidget(painel);
         PaineisStatus[i] = painel;
     }
