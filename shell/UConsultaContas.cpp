@@ -479,7 +479,13 @@ void TFrmConsultaContas::CriaGrade()
 bool TFrmConsultaContas::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (evento->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        const auto* pressionada = static_cast<QKeyEvent*>(evento);
+        const int tecla = pressionada->key();
+        // Alt+Down in a date field drops its calendar down instead of moving on.
+        const bool abreCalendario = tecla == Qt::Key_Down && pressionada->modifiers() & Qt::AltModifier &&
+                                    (objeto == qzDtINI->Edit() || objeto == QzDtFIM->Edit());
+        if (abreCalendario)
+            return false;
         edContaKeyDown(tecla);
         // Enter is dropped: it never reaches the field (no beep, no default button).
         return tecla == Qt::Key_Return || tecla == Qt::Key_Enter;

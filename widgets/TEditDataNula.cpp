@@ -2,6 +2,7 @@
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -38,6 +39,7 @@ TEditDataNula::TEditDataNula(QWidget* parent) : QWidget(parent)
     setFocusProxy(edit_);
     setFocusPolicy(edit_->focusPolicy());
 
+    edit_->installEventFilter(this);
     connect(botao_, &QToolButton::clicked, this, &TEditDataNula::AbreCalendario);
     connect(edit_, &QLineEdit::editingFinished, this, &TEditDataNula::NormalizaTexto);
 }
@@ -71,6 +73,19 @@ void TEditDataNula::NormalizaTexto()
     DefineData(data.isValid() ? data : ultimaData_);
 }
 
+bool TEditDataNula::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // Alt+Down drops the calendar down from the keyboard, as the button does.
+    if (objeto == edit_ && evento->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->key() == Qt::Key_Down && (tecla->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
+            AbreCalendario();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
 void TEditDataNula::AbreCalendario()
 {
     if (calendario_)
@@ -87,6 +102,8 @@ void TEditDataNula::AbreCalendario()
     calendario_ = calendario;
     calendario->move(mapToGlobal(QPoint(0, height())));
     calendario->show();
+    // The calendar takes the keys: arrows move the day, Enter picks it, Escape closes it.
+    calendario->setFocus(Qt::PopupFocusReason);
 }
 
 void TEditDataNula::EscolheDoCalendario(const QDate& data)

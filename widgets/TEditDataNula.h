@@ -1,6 +1,6 @@
 #pragma once
 // A date field that is either empty or holds a calendar date: typed as dd/MM/yyyy (also
-// d/M/yyyy or ddMMyyyy) or picked from a calendar that drops down from its button.
+// d/M/yyyy or ddMMyyyy) or picked from a calendar that drops down from its button or Alt+Down.
 
 #include <QDate>
 #include <QPointer>
@@ -32,6 +32,10 @@ public:
 
 signals:
     void DataAlterada(const QDate& data);
+
+protected:
+    // Alt+Down in the line edit.
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void AbreCalendario();

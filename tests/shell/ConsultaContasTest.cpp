@@ -703,6 +703,17 @@ TEST_F(JanelaConsulta, TecladoDosCamposDeFiltro)
                 << i << " " << t.tecla;
         }
     }
+    // Alt+Down in a date field drops its calendar down and stays.
+    for (TEditDataNula* data : {j().qzDtINI, j().QzDtFIM}) {
+        data->Edit()->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(data->Edit(), Qt::Key_Down, Qt::AltModifier);
+        ASSERT_NE(data->Calendario(), nullptr);
+        EXPECT_TRUE(data->Calendario()->isAncestorOf(QApplication::focusWidget()) ||
+                    data->Calendario() == QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(data->Calendario(), nullptr);
+    }
     // Enter reached no field and no button: nothing was typed, nothing searched.
     EXPECT_FALSE(j().cdsConsulta.Active());
     EXPECT_EQ(j().edConta->text(), QString());
