@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QSet>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
@@ -620,11 +621,26 @@ void TFrmConsultaContas::AjustaLarguras()
     const QFontMetrics medidas(DBGrid1->font());
     const QHeaderView& titulos = *DBGrid1->horizontalHeader();
     const auto& colunas = TDataSourceConsulta::Colunas();
+    // A whole year's result holds thousands of rows, and measuring a text is slow: each form of
+    // text is measured once. Where the font draws every digit as wide (tabular figures, as
+    // nearly every interface font does), texts that differ only in their digits are one form.
+    const QFontMetricsF medidasExatas(DBGrid1->font());
+    const qreal larguraZero = medidasExatas.horizontalAdvance(u'0');
+    bool digitosIguais = true;
+    for (char16_t d = u'1'; d <= u'9'; ++d)
+        digitosIguais = digitosIguais && medidasExatas.horizontalAdvance(QChar(d)) == larguraZero;
     for (int c = 0; c < static_cast<int>(colunas.size()); ++c) {
         int largura = std::max(colunas[static_cast<std::size_t>(c)].largura, titulos.sectionSizeHint(c));
+        QSet<QString> formasMedidas;
         for (int linha = 0; linha < dsConsulta->rowCount(); ++linha) {
-            const QString texto = dsConsulta->index(linha, c).data().toString();
-            largura = std::max(largura, medidas.horizontalAdvance(texto) + folga);
+            QString forma = dsConsulta->index(linha, c).data().toString();
+            if (digitosIguais)
+                std::replace_if(forma.begin(), forma.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; },
+                                QChar(u'0'));
+            if (!formasMedidas.contains(forma)) {
+                largura = std::max(largura, medidas.horizontalAdvance(forma) + folga);
+                formasMedidas.insert(std::move(forma));
+            }
         }
         DBGrid1->setColumnWidth(c, largura);
     }
