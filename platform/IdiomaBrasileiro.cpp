@@ -5,18 +5,16 @@
 #include <QLocale>
 #include <QTranslator>
 
-bool AdotaIdiomaBrasileiro()
+void AdotaIdiomaBrasileiro()
 {
     const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
     QLocale::setDefault(brasil);
 
     // Owned by the application, which uses it for its whole life.
     auto* traducao = new QTranslator(QCoreApplication::instance());
-    if (!traducao->load(brasil, QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (traducao->load(brasil, QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(traducao);
+    else
         delete traducao;
-        return false;
-    }
-    QCoreApplication::installTranslator(traducao);
-    return true;
 }

@@ -6,6 +6,6 @@
 // Makes Brazilian Portuguese the default of every QLocale the program builds (numbers, dates,
 // times, currency, the widgets' own formats) and loads Qt's Portuguese translation, so that
 // Qt's dialogs and standard buttons speak Portuguese. The application object must exist.
-// The C library's locale is left as it is. False when Qt's translation was not found; the
-// formats are Brazilian all the same.
-bool AdotaIdiomaBrasileiro();
+// The C library's locale is left as it is. Without Qt's translation installed, Qt's own texts
+// stay in English and the formats are Brazilian all the same.
+void AdotaIdiomaBrasileiro();
