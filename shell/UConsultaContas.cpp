@@ -482,10 +482,9 @@ bool TFrmConsultaContas::eventFilter(QObject* objeto, QEvent* evento)
     if (evento->type() == QEvent::KeyPress) {
         const auto* pressionada = static_cast<QKeyEvent*>(evento);
         const int tecla = pressionada->key();
-        // Alt+Down in a date field drops its calendar down instead of moving on.
-        const bool abreCalendario = tecla == Qt::Key_Down && pressionada->modifiers() & Qt::AltModifier &&
-                                    (objeto == qzDtINI->Edit() || objeto == QzDtFIM->Edit());
-        if (abreCalendario)
+        // The key that drops a date field's calendar down is the field's, not a move to the next.
+        const bool campoData = objeto == qzDtINI->Edit() || objeto == QzDtFIM->Edit();
+        if (campoData && TEditDataNula::AbreCalendarioCom(*pressionada))
             return false;
         edContaKeyDown(tecla);
         // Enter is dropped: it never reaches the field (no beep, no default button).

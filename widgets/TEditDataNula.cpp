@@ -46,6 +46,11 @@ TEditDataNula::TEditDataNula(QWidget* parent) : QWidget(parent)
 
 QString TEditDataNula::FormatoData() { return QStringLiteral("dd/MM/yyyy"); }
 
+bool TEditDataNula::AbreCalendarioCom(const QKeyEvent& tecla)
+{
+    return tecla.key() == Qt::Key_Down && (tecla.modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
+}
+
 QDate TEditDataNula::Data() const { return InterpretaTexto(edit_->text()); }
 
 bool TEditDataNula::Vazia() const { return !Data().isValid(); }
@@ -75,13 +80,10 @@ void TEditDataNula::NormalizaTexto()
 
 bool TEditDataNula::eventFilter(QObject* objeto, QEvent* evento)
 {
-    // Alt+Down drops the calendar down from the keyboard, as the button does.
-    if (objeto == edit_ && evento->type() == QEvent::KeyPress) {
-        const auto* tecla = static_cast<QKeyEvent*>(evento);
-        if (tecla->key() == Qt::Key_Down && (tecla->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
-            AbreCalendario();
-            return true;
-        }
+    // The calendar drops down from the keyboard as from the button.
+    if (objeto == edit_ && evento->type() == QEvent::KeyPress && AbreCalendarioCom(*static_cast<QKeyEvent*>(evento))) {
+        AbreCalendario();
+        return true;
     }
     return QWidget::eventFilter(objeto, evento);
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <QCalendarWidget>
+class QKeyEvent;
 class QLineEdit;
 class QToolButton;
 
@@ -29,6 +30,8 @@ public:
     QToolButton* Botao() const { return botao_; }
 
     static QString FormatoData();
+    // Whether a key drops the calendar down: Alt+Down.
+    static bool AbreCalendarioCom(const QKeyEvent& tecla);
 
 signals:
     void DataAlterada(const QDate& data);

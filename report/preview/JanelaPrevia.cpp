@@ -36,7 +36,9 @@ protected:
     bool event(QEvent* evento) override
     {
         // Taken before the window's Escape shortcut sees it.
-        if (evento->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape) {
+        const bool escape = evento->type() == QEvent::ShortcutOverride &&
+                            static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape;
+        if (escape) {
             evento->accept();
             return true;
         }
