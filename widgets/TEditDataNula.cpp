@@ -81,7 +81,8 @@ void TEditDataNula::NormalizaTexto()
 bool TEditDataNula::eventFilter(QObject* objeto, QEvent* evento)
 {
     // The calendar drops down from the keyboard as from the button.
-    if (objeto == edit_ && evento->type() == QEvent::KeyPress && AbreCalendarioCom(*static_cast<QKeyEvent*>(evento))) {
+    const bool tecla = objeto == edit_ && evento->type() == QEvent::KeyPress;
+    if (tecla && AbreCalendarioCom(*static_cast<QKeyEvent*>(evento))) {
         AbreCalendario();
         return true;
     }
