@@ -47,3 +47,15 @@ std::optional<QByteArray> CodificaWin1252(const QString& texto)
     }
     return bytes;
 }
+
+QString PrimeiroForaWin1252(const QString& texto)
+{
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const qsizetype tamanho = texto.at(i).isHighSurrogate() && i + 1 < texto.size() ? 2 : 1;
+        const QString caractere = texto.mid(i, tamanho);
+        if (!CodificaWin1252(caractere))
+            return caractere;
+        i += tamanho - 1;
+    }
+    return {};
+}

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake g++ make pkg-config
-  qt6-base-dev
+  qt6-base-dev qt6-translations-l10n
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libgtest-dev
   libxlsxwriter-dev zlib1g-dev libjpeg-dev
@@ -40,4 +40,14 @@ if ! locale -a 2>/dev/null | grep -qix 'pt_BR.utf8'; then
     exit 1
   fi
   localedef -i pt_BR -c -f UTF-8 pt_BR.UTF-8
+fi
+
+# An English locale, for the tests that check that the program's formats stay Brazilian
+# whatever locale it starts in.
+if ! locale -a 2>/dev/null | grep -qix 'en_US.utf8'; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Falta o locale en_US.UTF-8; execute este script como root." >&2
+    exit 1
+  fi
+  localedef -i en_US -c -f UTF-8 en_US.UTF-8
 fi

@@ -10,6 +10,7 @@
 #include "statements/UParametros.h"
 #include "widgets/TBarraGrupos.h"
 #include "widgets/TCorFoco.h"
+#include "widgets/TPainelStatus.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -210,10 +211,9 @@ void TFrmPrincipalSaude2013::CriaBarraStatus()
 {
     const int larguras[] = {127, 300, 150, 120, 50};
     for (int i = 0; i < 5; ++i) {
-        auto* painel = new QLabel(statusBar());
-        painel->setFixedWidth(larguras[i]);
-        painel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        painel->setAlignment(i == 0 || i == 3 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        auto* painel = new TPainelStatus(larguras[i], i == 0 || i == 3 ? Qt::AlignCenter
+                                                                       : Qt::AlignLeft | Qt::AlignVCenter,
+                                         statusBar());
         statusBar()->addWidget(painel);
         PaineisStatus[i] = painel;
     }

@@ -3,6 +3,7 @@
 #include "config/BaseDados.h"
 #include "platform/Erro.h"
 #include "platform/Mensagens.h"
+#include "platform/Win1252.h"
 #include "shell/PrincipalSaude2013.h"
 #include "statements/UAguardeVista.h"
 #include "widgets/TEditDataNula.h"
@@ -17,7 +18,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QSet>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -468,13 +471,7 @@ void TFrmConsultaContas::CriaGrade()
     titulos->setHighlightSections(false);
     titulos->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     titulos->setStyleSheet(QStringLiteral("QHeaderView::section:hover { background: rgb(255, 239, 187); }"));
-    const QFontMetrics medidas(titulos->font());
-    const auto& colunas = TDataSourceConsulta::Colunas();
-    for (std::size_t i = 0; i < colunas.size(); ++i) {
-        const int largura = colunas[i].largura ? colunas[i].largura
-                                               : medidas.horizontalAdvance(colunas[i].campo) + 12;
-        DBGrid1->setColumnWidth(static_cast<int>(i), largura);
-    }
+    AjustaLarguras();
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, dsConsulta,
             [this](const QModelIndex& atual) { dsConsulta->DefineLinhaAtual(atual.row()); });
 }
@@ -482,7 +479,12 @@ void TFrmConsultaContas::CriaGrade()
 bool TFrmConsultaContas::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (evento->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        const auto* pressionada = static_cast<QKeyEvent*>(evento);
+        const int tecla = pressionada->key();
+        // The key that drops a date field's calendar down is the field's, not a move to the next.
+        const bool campoData = objeto == qzDtINI->Edit() || objeto == QzDtFIM->Edit();
+        if (campoData && TEditDataNula::AbreCalendarioCom(*pressionada))
+            return false;
         edContaKeyDown(tecla);
         // Enter is dropped: it never reaches the field (no beep, no default button).
         return tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
@@ -510,21 +512,43 @@ void TFrmConsultaContas::edSub1Exit()
         edSub2->setText(edSub1->text());
 }
 
+void TFrmConsultaContas::RecusaCampo(QLineEdit* campo, const QString& mensagem)
+{
+    MostraMensagem(mensagem, QCoreApplication::applicationName(), IconeMensagem::Aviso);
+    campo->setFocus();
+    campo->selectAll();
+}
+
 std::optional<int> TFrmConsultaContas::LeInteiro(QLineEdit* campo, const QString& nome)
 {
     bool ok = false;
     const int valor = campo->text().trimmed().toInt(&ok);
     if (ok)
         return valor;
-    MostraMensagem("O campo " + nome + " deve ser um número inteiro: \"" + campo->text() + "\".",
-                   QCoreApplication::applicationName(), IconeMensagem::Aviso);
-    campo->setFocus();
-    campo->selectAll();
+    RecusaCampo(campo, "O campo " + nome + " deve ser um número inteiro: \"" + campo->text() + "\".");
     return std::nullopt;
+}
+
+bool TFrmConsultaContas::TextosRepresentaveis()
+{
+    const std::pair<QLineEdit*, const char*> campos[] = {
+        {edConta, "Conta (Balco)"}, {edCatec, "Categoria (Catec)"}, {edFon, "FonGrupo"},
+        {edVinGrupo, "VinGrupo"},   {edVinGodigo, "VinGódigo"}};
+    for (const auto& [campo, nome] : campos) {
+        const QString caractere = PrimeiroForaWin1252(campo->text());
+        if (caractere.isEmpty())
+            continue;
+        RecusaCampo(campo, "O campo " + QString::fromUtf8(nome) + " contém o caractere \"" + caractere +
+                               "\", que a base de dados não aceita.");
+        return false;
+    }
+    return true;
 }
 
 std::optional<FiltrosConsulta> TFrmConsultaContas::LeFiltros()
 {
+    if (!TextosRepresentaveis())
+        return std::nullopt;
     FiltrosConsulta filtros;
     filtros.conta = edConta->text();
     filtros.catec = edCatec->text();
@@ -585,9 +609,44 @@ void TFrmConsultaContas::Pesquisa(const ComandoConsulta& comando)
     DBGrid1->setFocus();
 }
 
+void TFrmConsultaContas::AjustaLarguras()
+{
+    // The text's margins inside its cell, as the style draws them, and the grid line; one pixel
+    // more for a text whose width is not a whole number of pixels.
+    const int margem = DBGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, DBGrid1) + 1;
+    const int folga = 2 * margem + 2;
+    const QFontMetrics medidas(DBGrid1->font());
+    const QHeaderView& titulos = *DBGrid1->horizontalHeader();
+    const auto& colunas = TDataSourceConsulta::Colunas();
+    // A whole year's result holds thousands of rows, and measuring a text is slow: each form of
+    // text is measured once. Where the font draws every digit as wide (tabular figures, as
+    // nearly every interface font does), texts that differ only in their digits are one form.
+    const QFontMetricsF medidasExatas(DBGrid1->font());
+    const qreal larguraZero = medidasExatas.horizontalAdvance(u'0');
+    bool digitosIguais = true;
+    for (char16_t d = u'1'; d <= u'9'; ++d)
+        digitosIguais = digitosIguais && medidasExatas.horizontalAdvance(QChar(d)) == larguraZero;
+    for (int c = 0; c < static_cast<int>(colunas.size()); ++c) {
+        int largura = std::max(colunas[static_cast<std::size_t>(c)].largura, titulos.sectionSizeHint(c));
+        QSet<QString> formasMedidas;
+        for (int linha = 0; linha < dsConsulta->rowCount(); ++linha) {
+            QString forma = dsConsulta->index(linha, c).data().toString();
+            if (digitosIguais)
+                std::replace_if(forma.begin(), forma.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; },
+                                QChar(u'0'));
+            if (!formasMedidas.contains(forma)) {
+                largura = std::max(largura, medidas.horizontalAdvance(forma) + folga);
+                formasMedidas.insert(std::move(forma));
+            }
+        }
+        DBGrid1->setColumnWidth(c, largura);
+    }
+}
+
 void TFrmConsultaContas::MostraResultado()
 {
     dsConsulta->Le(cdsConsulta);
+    AjustaLarguras();
     // The aggregate TOTAL: empty when the dataset is closed or has no row.
     const Value total = cdsConsulta.Active() ? cdsConsulta.Sum(QStringLiteral("EMPENHADO")) : Value();
     DBText1->setText(total.IsNull() ? QString() : TextoMoeda(std::get<Decimal>(total.storage())));

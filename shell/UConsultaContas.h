@@ -56,7 +56,7 @@ public:
         QString campo;
         FieldType tipo;
         int tamanho;   // characters of a text, decimals of an amount
-        int largura;   // pixels; 0 for the width the title needs
+        int largura;   // the least width, in pixels; 0 for the width the title needs
     };
     // The fields that a result must hold, in the grid's order.
     static const std::vector<Coluna>& Colunas();
@@ -119,11 +119,20 @@ protected:
 private:
     void CriaFiltros();
     void CriaGrade();
-    // The filters that apply, or nothing after telling the user of a number that is no number.
+    // The filters that apply, or nothing after telling the user of a number that is no number or
+    // of a character the database cannot hold.
     std::optional<FiltrosConsulta> LeFiltros();
     std::optional<int> LeInteiro(QLineEdit* campo, const QString& nome);
+    // False, after telling the user which field holds it, when a filter text holds a character
+    // that the database's character set cannot represent.
+    bool TextosRepresentaveis();
+    // Tells the user why the field's text cannot be searched and selects it for correction.
+    void RecusaCampo(QLineEdit* campo, const QString& mensagem);
     void Pesquisa(const ComandoConsulta& comando);
     void MostraResultado();
+    // Each column as wide as its width of the form, its title and its widest text, in the fonts
+    // installed here: the form's widths were made for another font and would cut figures.
+    void AjustaLarguras();
 
     std::vector<QWidget*> camposFiltro_;   // the controls that receive the fields' keys
 };

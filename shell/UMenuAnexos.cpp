@@ -11,9 +11,11 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 TFrmMenuAnexos* FrmMenuAnexos = nullptr;
@@ -86,9 +88,6 @@ TFrmMenuAnexos::TFrmMenuAnexos(QWidget* parent) : QWidget(parent)
     ListView1->setColumnCount(3);
     ListView1->setHeaderLabels({QStringLiteral("Nº"), QStringLiteral("QUADRO"),
                                 QStringLiteral("DEMONSTRATIVO")});
-    const int larguras[] = {60, 90, 520};
-    for (int i = 0; i < 3; ++i)
-        ListView1->setColumnWidth(i, larguras[i]);
     ListView1->header()->setStretchLastSection(false);
     ListView1->setRootIsDecorated(false);
     ListView1->setTextElideMode(Qt::ElideNone);
@@ -118,6 +117,15 @@ TFrmMenuAnexos::TFrmMenuAnexos(QWidget* parent) : QWidget(parent)
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         item->setCheckState(0, Qt::Unchecked);
     }
+    // The widths of the form are the least: a column widens to its title and to its rows (box,
+    // picture and number in the first) in the fonts installed here, with a gap before the next.
+    constexpr int kIntervalo = 8;
+    const int larguras[] = {60, 90, 520};
+    const QAbstractItemView& vista = *ListView1;
+    for (int i = 0; i < 3; ++i)
+        ListView1->setColumnWidth(i, std::max({larguras[i], vista.sizeHintForColumn(i) + kIntervalo,
+                                               ListView1->header()->sectionSizeHint(i)}));
+    ListView1->installEventFilter(this);
 
     auto* Panel1 = new QWidget(this);
     Panel1->setFixedHeight(48);
@@ -174,3 +182,18 @@ void TFrmMenuAnexos::ListView1Click()
 }
 
 void TFrmMenuAnexos::spHelpClick() { RzURLLabel1->Clica(); }
+
+bool TFrmMenuAnexos::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // Enter or Space on the selected row opens it, as a click does.
+    if (objeto == ListView1 && evento->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        const bool abre = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter ||
+                          tecla->key() == Qt::Key_Space;
+        if (abre && (tecla->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            ListView1Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}

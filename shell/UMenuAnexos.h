@@ -1,7 +1,8 @@
 #pragma once
-// The statement menu: the list of the four statements, from which a click opens that
-// statement's window modally, and a link to the audit court's spreadsheet of the same
-// statements. It lives as a maximized child of the main window and frees itself when closed.
+// The statement menu: the list of the four statements, from which a click (or Enter or Space
+// on the selected row) opens that statement's window modally, and a link to the audit
+// court's spreadsheet of the same statements. It lives as a maximized child of the main
+// window and frees itself when closed.
 
 #include <QUrl>
 #include <QWidget>
@@ -28,6 +29,10 @@ public:
     QTreeWidget* ListView1;
     QToolButton* spHelp;
     TRotuloLink* RzURLLabel1;
+
+protected:
+    // Enter and Space on the list.
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 };
 
 extern TFrmMenuAnexos* FrmMenuAnexos;

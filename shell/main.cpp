@@ -3,6 +3,7 @@
 #include "config/BaseDados.h"
 #include "config/UImg.h"
 #include "platform/Caminhos.h"
+#include "platform/IdiomaBrasileiro.h"
 #include "platform/Mensagens.h"
 #include "shell/PrincipalSaude2013.h"
 #include "widgets/Aplicacao.h"
@@ -28,6 +29,7 @@ const char* const kMensagemDriver =
 int main(int argc, char** argv)
 {
     Aplicacao app(argc, argv);
+    AdotaIdiomaBrasileiro();
     ExibidorMensagensQt exibidor;
     DefineExibidorMensagens(&exibidor);
 

@@ -2,6 +2,7 @@
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -38,11 +39,17 @@ TEditDataNula::TEditDataNula(QWidget* parent) : QWidget(parent)
     setFocusProxy(edit_);
     setFocusPolicy(edit_->focusPolicy());
 
+    edit_->installEventFilter(this);
     connect(botao_, &QToolButton::clicked, this, &TEditDataNula::AbreCalendario);
     connect(edit_, &QLineEdit::editingFinished, this, &TEditDataNula::NormalizaTexto);
 }
 
 QString TEditDataNula::FormatoData() { return QStringLiteral("dd/MM/yyyy"); }
+
+bool TEditDataNula::AbreCalendarioCom(const QKeyEvent& tecla)
+{
+    return tecla.key() == Qt::Key_Down && (tecla.modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
+}
 
 QDate TEditDataNula::Data() const { return InterpretaTexto(edit_->text()); }
 
@@ -71,6 +78,17 @@ void TEditDataNula::NormalizaTexto()
     DefineData(data.isValid() ? data : ultimaData_);
 }
 
+bool TEditDataNula::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // The calendar drops down from the keyboard as from the button.
+    const bool tecla = objeto == edit_ && evento->type() == QEvent::KeyPress;
+    if (tecla && AbreCalendarioCom(*static_cast<QKeyEvent*>(evento))) {
+        AbreCalendario();
+        return true;
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
 void TEditDataNula::AbreCalendario()
 {
     if (calendario_)
@@ -87,6 +105,8 @@ void TEditDataNula::AbreCalendario()
     calendario_ = calendario;
     calendario->move(mapToGlobal(QPoint(0, height())));
     calendario->show();
+    // The calendar takes the keys: arrows move the day, Enter picks it, Escape closes it.
+    calendario->setFocus(Qt::PopupFocusReason);
 }
 
 void TEditDataNula::EscolheDoCalendario(const QDate& data)

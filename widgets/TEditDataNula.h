@@ -1,12 +1,13 @@
 #pragma once
 // A date field that is either empty or holds a calendar date: typed as dd/MM/yyyy (also
-// d/M/yyyy or ddMMyyyy) or picked from a calendar that drops down from its button.
+// d/M/yyyy or ddMMyyyy) or picked from a calendar that drops down from its button or Alt+Down.
 
 #include <QDate>
 #include <QPointer>
 #include <QWidget>
 
 #include <QCalendarWidget>
+class QKeyEvent;
 class QLineEdit;
 class QToolButton;
 
@@ -29,9 +30,15 @@ public:
     QToolButton* Botao() const { return botao_; }
 
     static QString FormatoData();
+    // Whether a key drops the calendar down: Alt+Down.
+    static bool AbreCalendarioCom(const QKeyEvent& tecla);
 
 signals:
     void DataAlterada(const QDate& data);
+
+protected:
+    // Alt+Down in the line edit.
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void AbreCalendario();

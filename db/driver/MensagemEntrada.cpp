@@ -138,16 +138,8 @@ QByteArray CodificaParaEnvio(const QString& texto, const QString& oQue)
 {
     if (auto bytes = CodificaWin1252(texto))
         return *bytes;
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        // A character outside the BMP is a pair of UTF-16 units; name it whole.
-        const qsizetype tamanho = texto.at(i).isHighSurrogate() && i + 1 < texto.size() ? 2 : 1;
-        const QString caractere = texto.mid(i, tamanho);
-        if (!CodificaWin1252(caractere))
-            throw ErroBancoDados(oQue + " contém o caractere \"" + caractere +
-                                 "\", que o conjunto de caracteres WIN1252 não representa.");
-        i += tamanho - 1;
-    }
-    throw ErroBancoDados(oQue + " não pode ser representado no conjunto de caracteres WIN1252.");
+    throw ErroBancoDados(oQue + " contém o caractere \"" + PrimeiroForaWin1252(texto) +
+                         "\", que o conjunto de caracteres WIN1252 não representa.");
 }
 
 MensagemEntrada::MensagemEntrada(ThrowStatusWrapper* status, IAttachment* conexao,

@@ -11,6 +11,7 @@
 #include <QDockWidget>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -25,6 +26,36 @@ namespace {
 const QString kTextoLocalizar = QStringLiteral("<Texto a localizar>");
 constexpr double kZoomMinimo = 0.25;
 constexpr double kZoomMaximo = 6;
+
+// The search field: Escape in it leaves the field for the page instead of closing the window.
+class CampoLocalizar : public QLineEdit {
+public:
+    CampoLocalizar(const QString& texto, std::function<void()> sai) : QLineEdit(texto), sai_(std::move(sai)) {}
+
+protected:
+    bool event(QEvent* evento) override
+    {
+        // Taken before the window's Escape shortcut sees it.
+        const bool escape = evento->type() == QEvent::ShortcutOverride &&
+                            static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape;
+        if (escape) {
+            evento->accept();
+            return true;
+        }
+        return QLineEdit::event(evento);
+    }
+
+    void keyPressEvent(QKeyEvent* evento) override
+    {
+        if (evento->key() == Qt::Key_Escape)
+            sai_();
+        else
+            QLineEdit::keyPressEvent(evento);
+    }
+
+private:
+    std::function<void()> sai_;
+};
 } // namespace
 
 JanelaPrevia::JanelaPrevia(Relatorio& relatorio, QWidget* pai) : QMainWindow(pai), relatorio_(relatorio)
@@ -69,7 +100,7 @@ JanelaPrevia::JanelaPrevia(Relatorio& relatorio, QWidget* pai) : QMainWindow(pai
                    [this] { DefineZoom(visor_->ZoomQueCabe(rolagem_->viewport()->size(), false)); },
                    QStringLiteral("Inteira")));
     barra->addSeparator();
-    campoLocalizar_ = new QLineEdit(kTextoLocalizar);
+    campoLocalizar_ = new CampoLocalizar(kTextoLocalizar, [this] { rolagem_->setFocus(Qt::OtherFocusReason); });
     campoLocalizar_->setMinimumWidth(160);
     campoLocalizar_->setMaximumWidth(220);
     barra->addWidget(campoLocalizar_);

@@ -27,3 +27,20 @@ TEST(Win1252, CharactersOutsideTheSetAreRefused)
     for (const char* texto : {"Ωmega", "日本", "\xC2\x80" /* U+0080, taken by the euro sign */})
         EXPECT_FALSE(CodificaWin1252(QString::fromUtf8(texto)).has_value()) << texto;
 }
+
+TEST(Win1252, TheFirstCharacterOutsideTheSetIsNamedWhole)
+{
+    const struct {
+        const char* texto;
+        const char* primeiro;
+    } casos[] = {
+        {"Saúde – “€”", ""},
+        {"", ""},
+        {"62Ω3日", "Ω"},
+        {"ab😀c", "😀"},          // outside the BMP: both UTF-16 units
+        {"\xC2\x80", "\xC2\x80"},  // U+0080: its byte is the euro sign's
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(PrimeiroForaWin1252(QString::fromUtf8(caso.texto)), QString::fromUtf8(caso.primeiro))
+            << caso.texto;
+}

@@ -208,4 +208,20 @@ TEST(PreviaModal, ExecutaReturnsWhenTheWindowIsClosedOrDestroyed)
     }
 }
 
+TEST_F(Previa, EscapeInTheSearchFieldLeavesTheFieldAndASecondOneClosesTheWindow)
+{
+    // Wide enough for the whole tool bar.
+    janela.resize(1600, 800);
+    janela.campoLocalizar()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), janela.campoLocalizar());
+    janela.campoLocalizar()->selectAll();
+    QTest::keyClicks(janela.campoLocalizar(), "A070");
+    QTest::keyClick(janela.campoLocalizar(), Qt::Key_Escape);
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_NE(QApplication::focusWidget(), janela.campoLocalizar());
+    EXPECT_EQ(janela.campoLocalizar()->text(), "A070");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(janela.isVisible());
+}
+
 } // namespace

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -117,7 +118,6 @@ TEST(ComandoConsulta, TextoEParametrosDeCadaCombinacao)
 
 TEST(ComandoConsulta, MoedaExataNoFormatoDoUsuario)
 {
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     const QString r = QStringLiteral("R$\u00A0");
     const struct {
         Decimal valor;
@@ -132,7 +132,6 @@ TEST(ComandoConsulta, MoedaExataNoFormatoDoUsuario)
     };
     for (const auto& caso : casos)
         EXPECT_EQ(TextoMoeda(caso.valor), caso.texto) << caso.valor.unscaled;
-    QLocale::setDefault(QLocale::system());
 }
 
 // ---- The window over a fixture journal
@@ -228,12 +227,7 @@ public:
 
 class JanelaConsulta : public testing::Test {
 protected:
-    void SetUp() override { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
-    void TearDown() override
-    {
-        janela_.reset();
-        QLocale::setDefault(QLocale::system());
-    }
+    void TearDown() override { janela_.reset(); }
 
     void Prepara(const LoteInsercao& lote = DiarioComClassificacao())
     {
@@ -283,6 +277,35 @@ protected:
     }
 
     QString Status() const { return janela_->StatusBar1->currentMessage(); }
+
+    // The titles and the texts of the rows in view that the grid draws cut: wider than the
+    // room that their cell leaves between the style's margins, in the font they are drawn in.
+    std::vector<QString> Cortados() const
+    {
+        const QTableView& grade = *janela_->DBGrid1;
+        const QHeaderView& titulos = *grade.horizontalHeader();
+        const QAbstractItemModel& modelo = *grade.model();
+        const int margemCelula = grade.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grade) + 1;
+        const int margemTitulo = titulos.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &titulos);
+        const auto cortado = [](const QFont& fonte, const QString& texto, int largura) {
+            return QFontMetrics(fonte).elidedText(texto, Qt::ElideRight, largura) != texto;
+        };
+        const int primeira = grade.rowAt(0);
+        const int ultima = grade.rowAt(grade.viewport()->height() - 1);
+        std::vector<QString> cortados;
+        for (int c = 0; c < modelo.columnCount(); ++c) {
+            const QString titulo = modelo.headerData(c, Qt::Horizontal).toString();
+            if (cortado(titulos.font(), titulo, titulos.sectionSize(c) - 2 * margemTitulo))
+                cortados.push_back(titulo);
+            for (int l = primeira; l >= 0 && l <= (ultima < 0 ? modelo.rowCount() - 1 : ultima); ++l) {
+                const QModelIndex celula = modelo.index(l, c);
+                const QString texto = celula.data().toString();
+                if (cortado(grade.font(), texto, grade.visualRect(celula).width() - 2 * margemCelula))
+                    cortados.push_back(texto);
+            }
+        }
+        return cortados;
+    }
 
     TFrmConsultaContas& j() { return *janela_; }
 
@@ -341,11 +364,9 @@ TEST_F(JanelaConsulta, ControlesAoAbrir)
     for (int c = 0; c < 10; ++c) {
         EXPECT_EQ(j().DBGrid1->model()->headerData(c, Qt::Horizontal).toString(),
                   QString::fromLatin1(colunas[c].titulo));
-        if (colunas[c].largura)
-            EXPECT_EQ(titulos.sectionSize(c), colunas[c].largura) << colunas[c].titulo;
-        else
-            EXPECT_GE(titulos.sectionSize(c), titulos.fontMetrics().horizontalAdvance(colunas[c].titulo));
+        EXPECT_GE(titulos.sectionSize(c), colunas[c].largura) << colunas[c].titulo;
     }
+    EXPECT_EQ(Cortados(), std::vector<QString>{});
     EXPECT_EQ(titulos.sectionResizeMode(0), QHeaderView::Interactive);
     EXPECT_EQ(j().DBGrid1->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(j().DBGrid1->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -529,6 +550,79 @@ TEST_F(JanelaConsulta, NumeroQueNaoENumeroNaoPesquisa)
     }
 }
 
+TEST_F(JanelaConsulta, CaractereQueABaseNaoAceitaNomeiaOCampo)
+{
+    Prepara();
+    Pesquisa();
+    ASSERT_EQ(Grade().size(), 8u);
+    const struct {
+        QLineEdit* campo;
+        const char* nome;
+        const char* texto;
+        const char* caractere;
+    } casos[] = {
+        {j().edConta, "Conta (Balco)", "62Ω", "Ω"},
+        {j().edCatec, "Categoria (Catec)", "3→", "→"},
+        {j().edFon, "FonGrupo", "0😀", "😀"},
+        {j().edVinGrupo, "VinGrupo", "日", "日"},
+        {j().edVinGodigo, "VinGódigo", "ção✓", "✓"},
+    };
+    for (const auto& caso : casos) {
+        Limpa();
+        caso.campo->setText(QString::fromUtf8(caso.texto));
+        j().edFuncao->setFocus();
+        GravadorMensagens gravador;
+        ObservaAguarde aguarde;
+        j().BitBtn1Click();
+        ASSERT_EQ(gravador.mensagens.size(), 1u) << caso.nome;
+        EXPECT_EQ(gravador.mensagens[0].texto,
+                  QStringLiteral("O campo %1 contém o caractere \"%2\", que a base de dados não aceita.")
+                      .arg(QString::fromUtf8(caso.nome), QString::fromUtf8(caso.caractere)));
+        EXPECT_EQ(aguarde.mostrada, 0) << caso.nome;
+        EXPECT_EQ(QApplication::focusWidget(), caso.campo) << caso.nome;
+        EXPECT_EQ(caso.campo->selectedText(), caso.campo->text()) << caso.nome;
+        // Nothing ran: the previous result stays.
+        EXPECT_EQ(Grade().size(), 8u) << caso.nome;
+        EXPECT_EQ(j().cdsConsulta.CommandText(), kBase + kFim);
+    }
+}
+
+TEST_F(JanelaConsulta, ColunasMostramOTextoMaisLargoEOTituloInteiros)
+{
+    // The widest texts each column can hold: 18, 3 and 12 characters, a 60-character name, the
+    // widest committed amount and a date with its time.
+    const QString largo(60, u'W');
+    LoteInsercao lote;
+    lote.Adiciona(ClienteTeste())
+        .Adiciona(CategoriaEconomica{.CATEC = largo.left(12), .NOME = largo})
+        .Adiciona(LancamentoDiario{.DATAE = QDateTime(QDate(2013, 12, 28), QTime(23, 58, 58)),
+                                   .BALCO = largo.left(18), .FONGRUPO = "WWW", .VINGRUPO = "WWW",
+                                   .VINCODIGO = "WWW", .DEBIT = "999999999999.99", .CREDI = 0,
+                                   .CDFUNCAO = "WWW", .CDSUBFUNCAO = "WWW", .CDCATEC = largo.left(12)});
+    // Narrow rows change nothing.
+    for (int dia = 1; dia <= 30; ++dia)
+        lote.Adiciona(LancamentoDiario{.DATAE = QDate(2013, 11, dia), .BALCO = "1", .CREDI = 1});
+    Prepara(lote);
+    Pesquisa();
+    ASSERT_EQ(Grade().size(), 31u);
+    const LinhaGrade larga{largo.left(18), "28/12/2013 23:58:58", "WWW", "WWW", "WWW", "WWW", "WWW",
+                           largo.left(12), largo, r + "-999.999.999.999,99"};
+    ASSERT_EQ(Grade().back(), larga);
+    // The widest row in view, then the first rows.
+    j().DBGrid1->scrollToBottom();
+    EXPECT_EQ(Cortados(), std::vector<QString>{});
+    EXPECT_TRUE(j().DBGrid1->viewport()->rect().intersects(
+        j().DBGrid1->visualRect(j().DBGrid1->model()->index(30, 0))));
+    j().DBGrid1->scrollToTop();
+    EXPECT_EQ(Cortados(), std::vector<QString>{});
+
+    // A narrower result gives the columns their least widths back.
+    j().edConta->setText("1");
+    Pesquisa();
+    EXPECT_EQ(j().DBGrid1->columnWidth(8), 208);
+    EXPECT_EQ(Cortados(), std::vector<QString>{});
+}
+
 TEST_F(JanelaConsulta, ErroNoBancoMostraAMensagemEDeixaAGradeVazia)
 {
     LoteInsercao lote = DiarioComClassificacao();
@@ -610,6 +704,17 @@ TEST_F(JanelaConsulta, TecladoDosCamposDeFiltro)
                 << i << " " << t.tecla;
         }
     }
+    // Alt+Down in a date field drops its calendar down and stays.
+    for (TEditDataNula* data : {j().qzDtINI, j().QzDtFIM}) {
+        data->Edit()->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(data->Edit(), Qt::Key_Down, Qt::AltModifier);
+        ASSERT_NE(data->Calendario(), nullptr);
+        EXPECT_TRUE(data->Calendario()->isAncestorOf(QApplication::focusWidget()) ||
+                    data->Calendario() == QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(data->Calendario(), nullptr);
+    }
     // Enter reached no field and no button: nothing was typed, nothing searched.
     EXPECT_FALSE(j().cdsConsulta.Active());
     EXPECT_EQ(j().edConta->text(), QString());
@@ -620,7 +725,6 @@ TEST_F(JanelaConsulta, TecladoDosCamposDeFiltro)
 
 TEST(ConsultaPeloMenu, CadaAberturaComecaVaziaEAJanelaELiberada)
 {
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     AmbientePrograma ambiente;
     ambiente.Base().Grava(DiarioComClassificacao());
     ambiente.Conecta();
@@ -658,7 +762,6 @@ TEST(ConsultaPeloMenu, CadaAberturaComecaVaziaEAJanelaELiberada)
         EXPECT_TRUE(aberta.janela.isNull()) << abertura;
         EXPECT_EQ(FrmConsultaContas, nullptr) << abertura;
     }
-    QLocale::setDefault(QLocale::system());
 }
 
 } // namespace

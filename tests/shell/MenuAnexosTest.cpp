@@ -44,10 +44,15 @@ TEST_F(MenuAnexos, LinhasEColunas)
     QTreeWidget* lista = menu_.ListView1;
     const QStringList cabecalhos{QStringLiteral("Nº"), QStringLiteral("QUADRO"),
                                  QStringLiteral("DEMONSTRATIVO")};
+    // The least widths; each column wider than its rows and title need, so that "01" does not
+    // touch "QUADRO 1".
     const int larguras[] = {60, 90, 520};
+    const QAbstractItemView& vista = *lista;
     for (int c = 0; c < 3; ++c) {
         EXPECT_EQ(lista->headerItem()->text(c), cabecalhos[c]);
-        EXPECT_EQ(lista->columnWidth(c), larguras[c]);
+        EXPECT_GE(lista->columnWidth(c), larguras[c]);
+        EXPECT_GE(lista->columnWidth(c), vista.sizeHintForColumn(c) + 4) << c;
+        EXPECT_GE(lista->columnWidth(c), lista->header()->sectionSizeHint(c)) << c;
     }
     const QStringList linhas[] = {
         {"01", "QUADRO 1", "RECEITAS DE IMPOSTOS"},
@@ -92,6 +97,36 @@ TEST_F(MenuAnexos, CadaCliqueCriaEFechaUmaJanela)
     }
     // Only an opening ticks a row: the user cannot tick or untick the box.
     EXPECT_FALSE(Linha(0)->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(Linha(1)->checkState(0), Qt::Unchecked);
+}
+
+TEST_F(MenuAnexos, EnterOuEspacoNaLinhaSelecionadaAbreComoOClique)
+{
+    QTreeWidget* lista = menu_.ListView1;
+    lista->setFocus();
+    // No row selected: nothing opens.
+    QTest::keyClick(lista, Qt::Key_Return);
+    EXPECT_EQ(Linha(0)->checkState(0), Qt::Unchecked);
+
+    const struct {
+        Qt::Key tecla;
+        Qt::KeyboardModifiers modificadores;
+    } teclas[] = {{Qt::Key_Return, {}}, {Qt::Key_Enter, Qt::KeypadModifier}, {Qt::Key_Space, {}}};
+    for (const auto& t : teclas) {
+        lista->setCurrentItem(Linha(0));
+        bool abriu = false;
+        AoAbrirModal<TFrmQuadro1> sair([&](TFrmQuadro1* quadro) {
+            abriu = true;
+            quadro->btncancel->click();
+        });
+        QTest::keyClick(lista, t.tecla, t.modificadores);
+        EXPECT_TRUE(abriu) << t.tecla;
+        EXPECT_EQ(FrmQuadro1, nullptr) << t.tecla;
+        EXPECT_EQ(Linha(0)->checkState(0), Qt::Checked) << t.tecla;
+    }
+    // The arrows still only move the selection.
+    QTest::keyClick(lista, Qt::Key_Down);
+    EXPECT_EQ(lista->currentItem(), Linha(1));
     EXPECT_EQ(Linha(1)->checkState(0), Qt::Unchecked);
 }
 

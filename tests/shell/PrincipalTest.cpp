@@ -17,6 +17,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
+#include <QStatusBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -55,12 +58,10 @@ TEST(Principal, TokenDeLancamento)
 
 TEST(Principal, DataHoraNosFormatosDoUsuario)
 {
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     EXPECT_EQ(DataHoraUsuario(QDateTime(QDate(2013, 3, 15), QTime(10, 22, 6))),
               QStringLiteral("15/03/2013 10:22:06"));
     EXPECT_EQ(DataHoraUsuario(QDateTime(QDate(2013, 3, 15), QTime(0, 0))),
               QStringLiteral("15/03/2013"));
-    QLocale::setDefault(QLocale::system());
 }
 
 // A main window over a database whose body is ClienteTeste, not yet shown.
@@ -99,6 +100,37 @@ TEST_F(PrincipalComBase, BarraDeStatusELegenda)
     EXPECT_EQ(janela_->windowTitle(), QStringLiteral("Módulo de Saúde - {PCASP}"));
 }
 
+TEST_F(PrincipalComBase, PaineisDeStatusNaoSeSobrepoemEmJanelaEstreita)
+{
+    Abre({QStringLiteral("xq"), QStringLiteral("-"), QStringLiteral("maria.aparecida.de.souza.lima")});
+    const int minimas[] = {127, 300, 150, 120, 50};
+    for (const int largura : {1280, 900, 560, 300}) {
+        janela_->resize(largura, 500);
+        QTest::qWait(0);   // the status bar lays its panels out
+        int anterior = janela_->statusBar()->contentsRect().left();
+        for (int i = 0; i < 5; ++i) {
+            const QLabel& painel = *janela_->PaineisStatus[i];
+            EXPECT_GE(painel.x(), anterior) << largura << " painel " << i;
+            anterior = painel.geometry().right() + 1;
+            // Wide enough for all: each panel at least its width, its text whole.
+            if (largura == 1280) {
+                EXPECT_GE(painel.width(), minimas[i]) << i;
+                EXPECT_LT(painel.fontMetrics().horizontalAdvance(painel.text()), painel.contentsRect().width())
+                    << i;
+            }
+        }
+        EXPECT_LE(anterior, janela_->statusBar()->width()) << largura;
+    }
+
+    // A panel that gave way shows its whole text as its tooltip.
+    const QLabel& usuario = *janela_->PaineisStatus[2];
+    ASSERT_LT(usuario.contentsRect().width(), usuario.fontMetrics().horizontalAdvance(usuario.text()));
+    QHelpEvent dica(QEvent::ToolTip, QPoint(5, 5), usuario.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(janela_->PaineisStatus[2], &dica);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Usuário: maria.aparecida.de.souza.lima"));
+    QToolTip::hideText();
+}
+
 TEST_F(PrincipalComBase, SemTerceiroArgumento)
 {
     Abre({QStringLiteral("xq")});
@@ -107,7 +139,6 @@ TEST_F(PrincipalComBase, SemTerceiroArgumento)
 
 TEST_F(PrincipalComBase, LegendaComADataDoPrograma)
 {
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     const QString programa = ambiente_.Pasta().Escreve("Pelorin2013.exe", "programa");
     QFile arquivo(programa);
     ASSERT_TRUE(arquivo.open(QIODevice::ReadWrite));
@@ -116,7 +147,6 @@ TEST_F(PrincipalComBase, LegendaComADataDoPrograma)
                                     QFileDevice::FileModificationTime));
     arquivo.close();
     Abre();
-    QLocale::setDefault(QLocale::system());
     EXPECT_EQ(janela_->windowTitle(),
               QStringLiteral("Módulo Saúde - {PCASP} - Atualizado dia 15/03/2013 10:22:06 - Versão : ") +
                   VersaoExe());

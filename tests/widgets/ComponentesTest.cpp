@@ -8,6 +8,7 @@
 #include "widgets/TRotuloLink.h"
 
 #include <QCalendarWidget>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -77,6 +78,41 @@ TEST(EditDataNula, DataEscolhidaNoCalendario)
     campo.DefineData(QDate());
     EXPECT_TRUE(campo.Vazia());
     EXPECT_TRUE(campo.Texto().isEmpty());
+}
+
+TEST(EditDataNula, CalendarioPeloTeclado)
+{
+    TEditDataNula campo;
+    campo.DefineData(QDate(2013, 8, 30));
+    campo.show();
+    campo.Edit()->setFocus();
+    // Down alone and Alt with another key leave the calendar closed.
+    QTest::keyClick(campo.Edit(), Qt::Key_Down);
+    QTest::keyClick(campo.Edit(), Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(campo.Calendario(), nullptr);
+
+    QTest::keyClick(campo.Edit(), Qt::Key_Down, Qt::AltModifier);
+    QCalendarWidget* calendario = campo.Calendario();
+    ASSERT_NE(calendario, nullptr);
+    EXPECT_TRUE(calendario->isVisible());
+    EXPECT_EQ(calendario->selectedDate(), QDate(2013, 8, 30));
+    // The arrows move the day and Enter picks it.
+    QWidget* teclado = QApplication::focusWidget();
+    ASSERT_NE(teclado, nullptr);
+    EXPECT_TRUE(teclado == calendario || calendario->isAncestorOf(teclado));
+    QTest::keyClick(teclado, Qt::Key_Right);
+    QTest::keyClick(teclado, Qt::Key_Return);
+    EXPECT_EQ(campo.Data(), QDate(2013, 8, 31));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(campo.Calendario(), nullptr);
+
+    // Escape closes it and leaves the date.
+    QTest::keyClick(campo.Edit(), Qt::Key_Down, Qt::AltModifier);
+    ASSERT_NE(campo.Calendario(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(campo.Calendario(), nullptr);
+    EXPECT_EQ(campo.Data(), QDate(2013, 8, 31));
 }
 
 TEST(GrupoRadio, MudandoLeOItemAntigoEPodeRecusar)
