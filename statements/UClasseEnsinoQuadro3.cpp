@@ -4,6 +4,7 @@
 #include "statements/MesclaSecao.h"
 
 #include <array>
+#include <bitset>
 #include <map>
 #include <vector>
 
@@ -123,26 +124,39 @@ QString WhereSecao2(Coluna coluna)
 // The merge key's texts after QUADRO, and the names the rows carry beside them.
 const char* const CamposChave[6] = {"FUNCAO", "SUBFUNCAO", "FONGRUPO", "VINGRUPO", "VINCODIGO", "CATEC"};
 const char* const CamposNome[4] = {"FUNCAONOME", "FONGRUPODESC", "VINCODIGONOME", "NOME"};
-constexpr int IndiceNomeAplicacao = 2;
 const QString ChaveMescla = QStringLiteral("QUADRO;FUNCAO;SUBFUNCAO;FONGRUPO;VINGRUPO;VINCODIGO;CATEC");
 
 using Chave = std::array<QString, 6>;
+using Nomes = std::array<QString, 4>;
 
 struct LinhaChave {
     Chave chave;
-    std::array<QString, 4> nomes;
+    Nomes nomes;
     long double soma = 0;
-    bool somouComNomeAplicacao = false;
-    bool somouSemNomeAplicacao = false;
+    std::bitset<16> nulosSomados;   // the patterns of null names already counted
 };
+
+// Bit i set when the i-th name of the current result row is null (not an empty text: a code
+// registered with the name '' finds it, a code the table does not know finds nothing).
+unsigned NomesNulos(TClientDataSet& consulta)
+{
+    unsigned nulos = 0;
+    for (int i = 0; i < 4; ++i)
+        if (consulta.FieldByName(CamposNome[i]).IsNull())
+            nulos |= 1u << i;
+    return nulos;
+}
 
 // The query groups on the names as well as on the key, so one key's journal lines may come
 // back in several result rows, in two ways:
-// - a name table holding two names for one code (the tables have no unique keys) repeats
-//   every line of the key once per name: those rows are copies and count once;
-// - lines coded "000" and lines without an application code share the key's "000", but only
-//   the first find the code's name: those are different lines and add up.
-// So a key adds at most one row with the application code's name and one without it.
+// - a name table holding two names for one code (a table without a unique key) repeats every
+//   line of the key once per name: those rows are copies and count once;
+// - lines whose code is null share the key's text with lines coded "000" (or with an empty
+//   code) but reach no name: those are different lines and add up.
+// Of one key's rows, only the lines reaching a name table can have a non-null name there, and
+// they always do unless the table does not know the code (then both kinds of line give null
+// and the query has already summed them together). So the rows with the same names null are
+// copies of the same lines, and rows whose null names differ hold different lines.
 std::vector<LinhaChave> LinhasPorChave(TClientDataSet& consulta, const char* campoValor)
 {
     std::vector<LinhaChave> linhas;
@@ -153,21 +167,22 @@ std::vector<LinhaChave> LinhasPorChave(TClientDataSet& consulta, const char* cam
             lida.chave[i] = consulta.FieldByName(CamposChave[i]).AsString();
         for (int i = 0; i < 4; ++i)
             lida.nomes[i] = consulta.FieldByName(CamposNome[i]).AsString();
-        const QString nomeAplicacao = lida.nomes[IndiceNomeAplicacao];
-        const bool semNomeAplicacao = nomeAplicacao.isEmpty();
+        const unsigned nulos = NomesNulos(consulta);
         const long double valor = consulta.FieldByName(campoValor).AsFloat();
 
         const auto [onde, nova] = posicao.try_emplace(lida.chave, linhas.size());
         if (nova)
             linhas.push_back(std::move(lida));
         LinhaChave& linha = linhas[onde->second];
-        bool& somou = semNomeAplicacao ? linha.somouSemNomeAplicacao : linha.somouComNomeAplicacao;
-        if (somou)
+        if (linha.nulosSomados.test(nulos))
             continue;
-        somou = true;
+        // A name the key's first row lacked comes from the lines that reach the name table.
+        if (!nova)
+            for (int i = 0; i < 4; ++i)
+                if (!(nulos & (1u << i)) && linha.nomes[i].isEmpty())
+                    linha.nomes[i] = consulta.FieldByName(CamposNome[i]).AsString();
+        linha.nulosSomados.set(nulos);
         linha.soma += valor;
-        if (!semNomeAplicacao)
-            linha.nomes[IndiceNomeAplicacao] = nomeAplicacao;
     }
     return linhas;
 }
