@@ -7,6 +7,9 @@
 #include <cstdint>
 
 class TClientDataSet;
+namespace MesclaSecao {
+class ConsultasEmLote;
+}
 
 // The period and unit of the next run, written by the Quadro 1 window and by Quadro 5 before
 // every run. The generator reads only DataFim and DivisorUnidade.
@@ -34,10 +37,13 @@ public:
 private:
     // One row of the statement: a section row when SqlPrevInicial is empty, otherwise the
     // detail rows of the three queries (initial forecast, updated forecast, collection) whose
-    // WHERE texts are given, merged on QUADRO and RECEITA.
+    // WHERE texts are given, merged on QUADRO and RECEITA. Their results are taken from
+    // `consultas` when given (the statement's queries run as one batch), else the block's
+    // queries run as a batch of their own.
     static void GeraSecao(std::int32_t Quadro, std::int32_t Seq, const QString& Titulo,
                           const QString& SqlPrevInicial, const QString& SqlPrevAtualizada,
-                          const QString& SqlArrecadacao, TClientDataSet& CDS);
+                          const QString& SqlArrecadacao, TClientDataSet& CDS,
+                          MesclaSecao::ConsultasEmLote* consultas = nullptr);
 
     // Writes into the first row whose `Campo` equals `Alvo` the three money columns combined
     // from the rows that `Formula` names ("3+10+20+": terms of row numbers, each followed by

@@ -9,6 +9,9 @@
 #include <cstdint>
 
 class TClientDataSet;
+namespace MesclaSecao {
+class ConsultasEmLote;
+}
 
 // The period and unit of the next run, written by the Quadro 2 window before every run. The
 // generator reads only DataFim and DivisorUnidade.
@@ -32,10 +35,9 @@ public:
     static void GeraQuadro(TClientDataSet& CDS, const QString& tipo);
 
 private:
-    // One section: the rows of its initial-forecast, updated-forecast and collection queries
-    // (the WHERE texts given), merged on the section, the source group, the application group
-    // and code, and the revenue code.
+    // One section: the rows of its initial-forecast, updated-forecast and collection queries,
+    // the next three results of `consultas` (the statement's queries run as one batch), merged
+    // on the section, the source group, the application group and code, and the revenue code.
     static void GeraSecao(std::int32_t Quadro, std::int32_t Seq, const QString& Titulo,
-                          const QString& SqlPrevInicial, const QString& SqlPrevAtualizada,
-                          const QString& SqlArrecadacao, TClientDataSet& CDS);
+                          MesclaSecao::ConsultasEmLote& consultas, TClientDataSet& CDS);
 };

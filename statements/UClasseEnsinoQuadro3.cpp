@@ -6,6 +6,7 @@
 #include <array>
 #include <bitset>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace UClasseEnsinoQuadro3 {
@@ -230,6 +231,44 @@ void DefineCampos(TClientDataSet& CDS)
         CDS.AddFieldDef(coluna.campo, FieldType::Float);
 }
 
+// A section's WHERE texts in column order; an empty one skips its column.
+using WheresSecao = std::array<QString, NumeroColunas>;
+
+// The command texts of a section's columns whose WHERE text is given, in column order.
+std::vector<QString> ComandosSecao(const WheresSecao& wheres)
+{
+    std::vector<QString> comandos;
+    for (int c = 0; c < NumeroColunas; ++c)
+        if (!wheres[c].isEmpty())
+            comandos.push_back(SelectColuna(Colunas[c]) + wheres[c] + QLatin1String(GroupByOrderBy));
+    return comandos;
+}
+
+// Merges the results of a section's column queries, taken from `consultas` in column order.
+void MesclaSecao3(std::int32_t Quadro, std::int32_t Seq, const QString& Titulo,
+                  const WheresSecao& wheres, ConsultasEmLote& consultas,
+                  TClientDataSet& CDS)
+{
+    for (int c = 0; c < NumeroColunas; ++c) {
+        if (wheres[c].isEmpty())
+            continue;
+        const Coluna coluna = static_cast<Coluna>(c);
+        const char* campo = Colunas[c].campo;
+        TClientDataSet& consulta = consultas.AbreProxima();
+        // The first column's keys are all new to the section; a later column's amount goes
+        // into its key's row, or into a new row with zeros in the other columns.
+        for (const LinhaChave& linha : LinhasPorChave(consulta, campo)) {
+            const double valor = ValorNaUnidade(linha.soma, DivisorUnidade);
+            const bool gravou = coluna != Inicial
+                                && GravaNaLinhaDaChave(CDS, ChaveMescla,
+                                                       ValoresChave(Quadro, linha.chave), campo,
+                                                       valor);
+            if (!gravou)
+                IncluiLinha(CDS, Quadro, Seq, Titulo, linha, coluna, valor);
+        }
+    }
+}
+
 } // namespace
 
 // ---- TEnsinoQ3 --------------------------------------------------------------------------
@@ -245,12 +284,21 @@ void TEnsinoQ3::GeraQuadro(TClientDataSet& CDS)
     }
     CDS.Open();
 
-    GeraSecao(1, 1, QStringLiteral("FUNÇÃO: 10 - SAÚDE / SUBFUNÇÕES TÍPICAS DA SAÚDE"),
-              WhereSecao1(Inicial), WhereSecao1(Atualizado), WhereSecao1(Empenhado),
-              WhereSecao1(Liquidado), WhereSecao1(Pago), CDS);
-    GeraSecao(2, 3, QStringLiteral("FUNÇÃO: 10 - SAÚDE / SUBFUNÇÕES ATÍPICAS DA SAÚDE"),
-              WhereSecao2(Inicial), WhereSecao2(Atualizado), WhereSecao2(Empenhado),
-              WhereSecao2(Liquidado), WhereSecao2(Pago), CDS);
+    WheresSecao secao1, secao2;
+    for (int c = 0; c < NumeroColunas; ++c) {
+        secao1[c] = WhereSecao1(static_cast<Coluna>(c));
+        secao2[c] = WhereSecao2(static_cast<Coluna>(c));
+    }
+    // Both sections' ten queries at once, then merged section by section as they would run.
+    std::vector<QString> comandos = ComandosSecao(secao1);
+    for (QString& comando : ComandosSecao(secao2))
+        comandos.push_back(std::move(comando));
+    ConsultasEmLote consultas(std::move(comandos));
+
+    GeraSecao(1, 1, QStringLiteral("FUNÇÃO: 10 - SAÚDE / SUBFUNÇÕES TÍPICAS DA SAÚDE"), secao1[0],
+              secao1[1], secao1[2], secao1[3], secao1[4], CDS, &consultas);
+    GeraSecao(2, 3, QStringLiteral("FUNÇÃO: 10 - SAÚDE / SUBFUNÇÕES ATÍPICAS DA SAÚDE"), secao2[0],
+              secao2[1], secao2[2], secao2[3], secao2[4], CDS, &consultas);
 
     CDS.SetIndexFieldNames(ChaveMescla);
 }
@@ -258,31 +306,16 @@ void TEnsinoQ3::GeraQuadro(TClientDataSet& CDS)
 void TEnsinoQ3::GeraSecao(std::int32_t Quadro, std::int32_t Seq, const QString& Titulo,
                           const QString& SqlInicial, const QString& SqlAtualizado,
                           const QString& SqlEmpenhado, const QString& SqlLiquidado,
-                          const QString& SqlPago, TClientDataSet& CDS)
+                          const QString& SqlPago, TClientDataSet& CDS,
+                          ConsultasEmLote* consultas)
 {
     CDS.Open();
     if (Quadro < 1 || Quadro > 4)
         return;
 
-    const QString* wheres[NumeroColunas] = {&SqlInicial, &SqlAtualizado, &SqlEmpenhado,
-                                            &SqlLiquidado, &SqlPago};
-    for (int c = 0; c < NumeroColunas; ++c) {
-        if (wheres[c]->isEmpty())
-            continue;
-        const Coluna coluna = static_cast<Coluna>(c);
-        const char* campo = Colunas[c].campo;
-        TClientDataSet& consulta =
-            AbreConsulta(SelectColuna(Colunas[c]) + *wheres[c] + QLatin1String(GroupByOrderBy));
-        // The first column's keys are all new to the section; a later column's amount goes
-        // into its key's row, or into a new row with zeros in the other columns.
-        for (const LinhaChave& linha : LinhasPorChave(consulta, campo)) {
-            const double valor = ValorNaUnidade(linha.soma, DivisorUnidade);
-            const bool gravou = coluna != Inicial
-                                && GravaNaLinhaDaChave(CDS, ChaveMescla,
-                                                       ValoresChave(Quadro, linha.chave), campo,
-                                                       valor);
-            if (!gravou)
-                IncluiLinha(CDS, Quadro, Seq, Titulo, linha, coluna, valor);
-        }
-    }
+    const WheresSecao wheres{SqlInicial, SqlAtualizado, SqlEmpenhado, SqlLiquidado, SqlPago};
+    std::optional<ConsultasEmLote> daSecao;
+    if (!consultas)
+        consultas = &daSecao.emplace(ComandosSecao(wheres));
+    MesclaSecao3(Quadro, Seq, Titulo, wheres, *consultas, CDS);
 }

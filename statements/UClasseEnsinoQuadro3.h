@@ -8,6 +8,9 @@
 #include <cstdint>
 
 class TClientDataSet;
+namespace MesclaSecao {
+class ConsultasEmLote;
+}
 
 // The period and unit of the next run, written by the Quadro 3 window and by Quadro 5 part C
 // before every run. The generator reads only DataFim and DivisorUnidade.
@@ -32,12 +35,15 @@ public:
 
 private:
     // The rows of one section: the five column queries whose WHERE texts are given (an empty
-    // text leaves that column at 0), merged on QUADRO and the six classification texts. A
-    // `Quadro` outside 1..4 adds nothing.
+    // text leaves that column at 0), merged on QUADRO and the six classification texts. Their
+    // results are taken from `consultas` when given (the statement's queries run as one
+    // batch), else the section's queries run as a batch of their own. A `Quadro` outside 1..4
+    // adds nothing.
     static void GeraSecao(std::int32_t Quadro, std::int32_t Seq, const QString& Titulo,
                           const QString& SqlInicial, const QString& SqlAtualizado,
                           const QString& SqlEmpenhado, const QString& SqlLiquidado,
-                          const QString& SqlPago, TClientDataSet& CDS);
+                          const QString& SqlPago, TClientDataSet& CDS,
+                          MesclaSecao::ConsultasEmLote* consultas = nullptr);
 
     friend class AcessoTesteEnsinoQ3;   // the tests' only way into the private routine
 };
