@@ -363,6 +363,11 @@ std::vector<std::string> QuadroObtido(TClientDataSet& cds)
 // The program's folder and a fiscal-year database holding `lote`, the data module connected.
 class GeradorQuadro3 : public ::testing::Test {
 protected:
+    explicit GeradorQuadro3(BaseExercicio::Cadastros cadastros = BaseExercicio::Cadastros::ComChaves)
+        : ambiente_(2013, cadastros)
+    {
+    }
+
     void Prepara(const LoteInsercao& lote = LoteDoAno())
     {
         ambiente_.Base().Grava(lote);
@@ -379,6 +384,12 @@ protected:
     GravadorMensagens mensagens_;
     AmbientePrograma ambiente_;
     TClientDataSet cds_;
+};
+
+// A year whose name tables have no keys, to register a code under two names.
+class CadastrosRepetidosQuadro3 : public GeradorQuadro3 {
+protected:
+    CadastrosRepetidosQuadro3() : GeradorQuadro3(BaseExercicio::Cadastros::SemChaves) {}
 };
 
 class PeriodoQuadro3 : public GeradorQuadro3, public ::testing::WithParamInterface<CasoPeriodo> {};
@@ -514,7 +525,7 @@ TEST_F(GeradorQuadro3, ASecondRunOnTheEmptiedTableGivesTheSameStatement)
 
 // The journal lines of one key under names registered twice, with and without an application
 // code: Quadro 5 sums these rows, so each line must count exactly once.
-TEST_F(GeradorQuadro3, EachJournalLineCountsOnceWhateverNamesItsCodesHave)
+TEST_F(CadastrosRepetidosQuadro3, EachJournalLineCountsOnceWhateverNamesItsCodesHave)
 {
     const auto linha = [](const char* codigoAplicacao, const char* conta, std::int64_t debito, std::int64_t credito) {
         return LancamentoDiario{.DATAE = Dia(10, 2), .BALCO = conta, .FONGRUPO = "01", .VINGRUPO = "300",
@@ -565,7 +576,7 @@ struct RegistroAplicacao {
 
 void PrintTo(const RegistroAplicacao& caso, std::ostream* os) { *os << caso.descricao; }
 
-class NomesDaAplicacao : public GeradorQuadro3, public ::testing::WithParamInterface<RegistroAplicacao> {};
+class NomesDaAplicacao : public CadastrosRepetidosQuadro3, public ::testing::WithParamInterface<RegistroAplicacao> {};
 
 TEST_P(NomesDaAplicacao, CodedAndUncodedLinesOfOneKeyAllCount)
 {
