@@ -108,6 +108,25 @@ double umaAposOutra(const std::vector<QString>& textos, std::vector<double>& cad
     return segundos(t);
 }
 
+// Where side by side stops paying: `sql` alone, then as many copies as there are attachments
+// side by side; a copy's share of the time ideally stays that of the query alone.
+void escala(const char* nome, const QString& sql, unsigned nucleos)
+{
+    std::printf("  %s, n cópias lado a lado (n × sozinha / tempo; n: sem perda, 1: em fila):\n   ", nome);
+    double sozinha = 0;
+    for (unsigned n = 1; n <= nucleos; n *= 2) {
+        QElapsedTimer t;
+        t.start();
+        dm->Conexao.ExecutaLote(std::vector<QString>(n, sql));
+        const double s = segundos(t);
+        if (n == 1)
+            sozinha = s;
+        std::printf("  %u: %.2f s (%.2f)", n, s, n * sozinha / s);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
 void mede(const Quadro& quadro, int rodadas, unsigned nucleos)
 {
     // A first run, its queries one after another, records them and gives the reference cells.
@@ -152,7 +171,8 @@ void mede(const Quadro& quadro, int rodadas, unsigned nucleos)
     if (quadro.meta > 0)
         std::printf("  meta: razão até %.2f em 8 núcleos: %s\n", quadro.meta,
                     razao.Razao() <= quadro.meta ? "dentro da meta" : "ACIMA DA META");
-    std::fflush(stdout);
+    const auto longa = std::max_element(cada.begin(), cada.end()) - cada.begin();
+    escala("a consulta mais longa", gravador.textos[longa], nucleos);
 }
 
 void periodoAnual()
@@ -177,6 +197,22 @@ const Quadro quadros[] = {
      },
      0.35},
 };
+
+// The committed expense of function 10 read three ways, heavier each time: the journal lines
+// alone, with their budget line and commitment, and as Quadro 3 reads them, with the four
+// name tables besides. Side by side, each shows whether its part of the work still spreads
+// over the cores.
+const char* const empenhadoSoDiario =
+    "SELECT P.CDFUNCAO, P.CDSUBFUNCAO, P.FONGRUPO, P.VINGRUPO, P.VINCODIGO, P.CDCATEC, "
+    "SUM(P.CREDI) - SUM(P.DEBIT) FROM CONDIA_TCE P WHERE P.BALCO LIKE '62213%' AND P.DATAE <= '31.12.2013' "
+    "GROUP BY 1, 2, 3, 4, 5, 6";
+const char* const empenhadoComDotacaoEEmpenho =
+    "SELECT COALESCE(P.CDFUNCAO, D.FUNCAO, SUBSTRING(E.CFPRO_ANT FROM 1 FOR 2)), "
+    "COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)), P.FONGRUPO, "
+    "COALESCE(P.VINGRUPO, '000'), COALESCE(P.VINCODIGO, '000'), COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT), "
+    "SUM(P.CREDI) - SUM(P.DEBIT) FROM CONDIA_TCE P LEFT JOIN DESDIS D ON D.FICHA = P.FICHA_DES "
+    "LEFT JOIN DESPES E ON E.PKEMP = P.PKEMP WHERE P.BALCO LIKE '62213%' AND P.DATAE <= '31.12.2013' "
+    "GROUP BY 1, 2, 3, 4, 5, 6";
 
 // Builds the year with criar-base, then measures each statement; the exit code.
 int executa(qint64 linhas, int rodadas)
@@ -218,6 +254,9 @@ int executa(qint64 linhas, int rodadas)
                 nucleos, rodadas);
     for (const Quadro& quadro : quadros)
         mede(quadro, rodadas, nucleos);
+    std::printf("Onde o lado a lado deixa de render, no empenhado do Quadro 3:\n");
+    escala("só as linhas do diário", empenhadoSoDiario, nucleos);
+    escala("com dotação e empenho", empenhadoComDotacaoEEmpenho, nucleos);
     return 0;
 }
 

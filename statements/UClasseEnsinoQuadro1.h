@@ -30,8 +30,10 @@ public:
     TEnsinoQ1() = delete;
 
     // Appends the Quadro 1 rows to `CDS` (defining its fields when it has none) and leaves it
-    // open, unfiltered and ordered by "QUADRO;SEQ;RECEITA". Raises Erro when DivisorUnidade is
-    // 0, before any query runs; database errors reach the caller with the rows so far kept.
+    // open, unfiltered and ordered by "QUADRO;SEQ;RECEITA". The fifteen queries run side by side
+    // before the rows are built in their fixed order. Raises Erro when DivisorUnidade is 0,
+    // before any query runs; a query's database error reaches the caller when its block is
+    // reached, with the rows so far kept, as if the queries had run one after another.
     static void GeraQuadro(TClientDataSet& CDS);
 
 private:

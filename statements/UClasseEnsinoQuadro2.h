@@ -30,8 +30,10 @@ public:
     // caller empties it beforehand) and leaves it open and ordered by
     // "QUADRO;SEQ;FONGRUPO;VINGRUPO;VINCODIGO;CODRE". `tipo` is the forecast basis the user
     // chose, "O" (budget) or "C" (collection schedule): the journal holds forecasts by budget
-    // only, so both give the budget forecast. Raises Erro when DivisorUnidade is 0, before any
-    // query runs; database errors reach the caller with the rows so far kept.
+    // only, so both give the budget forecast. The six queries run side by side before the rows
+    // are merged in their fixed order. Raises Erro when DivisorUnidade is 0, before any query
+    // runs; a query's database error reaches the caller when its pass is reached, with the
+    // rows so far kept, as if the queries had run one after another.
     static void GeraQuadro(TClientDataSet& CDS, const QString& tipo);
 
 private:

@@ -29,8 +29,10 @@ public:
     // none) and leaves it open and ordered by
     // "QUADRO;FUNCAO;SUBFUNCAO;FONGRUPO;VINGRUPO;VINCODIGO;CATEC". One row per section and
     // merge key (those six texts), each money column the sum of its journal lines divided by
-    // DivisorUnidade and rounded to cents. Raises Erro when DivisorUnidade is 0, before any
-    // query runs; database errors reach the caller with the rows so far kept.
+    // DivisorUnidade and rounded to cents. The ten queries run side by side before the rows are
+    // merged in their fixed order. Raises Erro when DivisorUnidade is 0, before any query runs;
+    // a query's database error reaches the caller when its column is reached, with the rows so
+    // far kept, as if the queries had run one after another.
     static void GeraQuadro(TClientDataSet& CDS);
 
 private:
