@@ -140,8 +140,9 @@ TEST_F(GeradoresEmLote, EveryCellAndRowOrderAreThoseOfTheQueriesRunOneAfterAnoth
         EXPECT_EQ(lado, umaAposOutra);
         for (const std::vector<std::string>& tabela : lado)
             EXPECT_FALSE(tabela.empty());
-        if (VariosNucleos)
+        if (VariosNucleos) {
             EXPECT_GT(dm->Conexao.AnexosExtras(), 0);
+        }
     }
 }
 
@@ -188,8 +189,9 @@ TEST_F(GeradoresEmLote, TheExtraAttachmentsCloseWithTheDataModule)
 {
     TClientDataSet cds;
     TEnsinoQ3::GeraQuadro(cds);
-    if (VariosNucleos)
+    if (VariosNucleos) {
         ASSERT_GT(AnexosDoUsuario(), 1);
+    }
 
     ambiente_->Desconecta();
     ambiente_->Conecta();
