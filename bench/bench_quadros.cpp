@@ -9,8 +9,10 @@
 // The year is built by criar-base (the demonstration year plus `lines` generated journal
 // lines) and opened by the data module as the program opens it. Each round runs the
 // generator once and the queries once, alternating which goes first; the verdict is the
-// median of the rounds' ratios. Beside it: the longest query alone over the sum, and the sum
-// over the cores, the two floors that running side by side cannot go under.
+// median of the rounds' ratios. Beside it: the longest query over the sum, and one over the
+// cores, the two floors that running side by side cannot go under. At the end, Quadro 3's
+// committed expense read with more of its joins each time, alone and in as many copies side by
+// side as cores, shows which part of the work stops spreading over the cores.
 #include "bench/RazaoPorRodada.h"
 #include "config/BaseDados.h"
 #include "dataset/ClientDataSet.h"
@@ -58,6 +60,7 @@ struct Quadro {
     int tabelas;
     std::function<void(std::vector<TClientDataSet>&)> gera;
     double meta;   // 0: none set
+    QString* longa = nullptr;   // receives the text of its longest query
 };
 
 Celulas celulas(std::vector<TClientDataSet>& tabelas)
@@ -108,22 +111,19 @@ double umaAposOutra(const std::vector<QString>& textos, std::vector<double>& cad
     return segundos(t);
 }
 
-// Where side by side stops paying: `sql` alone, then as many copies as there are attachments
-// side by side; a copy's share of the time ideally stays that of the query alone.
+// Where side by side stops paying: `sql` alone, then as many copies side by side as there are
+// cores; the copies' speed-up is the cores when nothing is shared, 1 when they wait in line.
 void escala(const char* nome, const QString& sql, unsigned nucleos)
 {
-    std::printf("  %s, n cópias lado a lado (n × sozinha / tempo; n: sem perda, 1: em fila):\n   ", nome);
-    double sozinha = 0;
-    for (unsigned n = 1; n <= nucleos; n *= 2) {
-        QElapsedTimer t;
-        t.start();
-        dm->Conexao.ExecutaLote(std::vector<QString>(n, sql));
-        const double s = segundos(t);
-        if (n == 1)
-            sozinha = s;
-        std::printf("  %u: %.2f s (%.2f)", n, s, n * sozinha / s);
-    }
-    std::printf("\n");
+    QElapsedTimer t;
+    t.start();
+    dm->Conexao.Executa(sql, {});
+    const double sozinha = segundos(t);
+    t.restart();
+    dm->Conexao.ExecutaLote(std::vector<QString>(nucleos, sql));
+    const double lado = segundos(t);
+    std::printf("  %-44s sozinha %.2f s   %u cópias lado a lado %.2f s   ganho %.2f de %u\n", nome, sozinha,
+                nucleos, lado, nucleos * sozinha / lado, nucleos);
     std::fflush(stdout);
 }
 
@@ -171,8 +171,9 @@ void mede(const Quadro& quadro, int rodadas, unsigned nucleos)
     if (quadro.meta > 0)
         std::printf("  meta: razão até %.2f em 8 núcleos: %s\n", quadro.meta,
                     razao.Razao() <= quadro.meta ? "dentro da meta" : "ACIMA DA META");
-    const auto longa = std::max_element(cada.begin(), cada.end()) - cada.begin();
-    escala("a consulta mais longa", gravador.textos[longa], nucleos);
+    std::fflush(stdout);
+    if (quadro.longa)
+        *quadro.longa = gravador.textos[std::max_element(cada.begin(), cada.end()) - cada.begin()];
 }
 
 void periodoAnual()
@@ -185,10 +186,13 @@ void periodoAnual()
     UClasseEnsinoQuadro5::DataIni = "'01.01.2013'";
 }
 
+QString maisLongaQuadro3;
+
 const Quadro quadros[] = {
     {"Quadro 1", 1, [](std::vector<TClientDataSet>& t) { TEnsinoQ1::GeraQuadro(t[0]); }, 0.5},
     {"Quadro 2", 1, [](std::vector<TClientDataSet>& t) { TEnsinoQ2::GeraQuadro(t[0], "O"); }, 0},
-    {"Quadro 3", 1, [](std::vector<TClientDataSet>& t) { TEnsinoQ3::GeraQuadro(t[0]); }, 0.35},
+    {"Quadro 3", 1, [](std::vector<TClientDataSet>& t) { TEnsinoQ3::GeraQuadro(t[0]); }, 0.35,
+     &maisLongaQuadro3},
     {"Quadro 5", 3,
      [](std::vector<TClientDataSet>& t) {
          TEnsinoQ5::GeraQuadroA(t[0]);
@@ -199,9 +203,9 @@ const Quadro quadros[] = {
 };
 
 // The committed expense of function 10 read three ways, heavier each time: the journal lines
-// alone, with their budget line and commitment, and as Quadro 3 reads them, with the four
-// name tables besides. Side by side, each shows whether its part of the work still spreads
-// over the cores.
+// alone, with their budget line and commitment (each a lookup by key into a small table), and
+// as Quadro 3 reads them, with the four name tables besides. Side by side, each shows whether
+// its part of the work still spreads over the cores.
 const char* const empenhadoSoDiario =
     "SELECT P.CDFUNCAO, P.CDSUBFUNCAO, P.FONGRUPO, P.VINGRUPO, P.VINCODIGO, P.CDCATEC, "
     "SUM(P.CREDI) - SUM(P.DEBIT) FROM CONDIA_TCE P WHERE P.BALCO LIKE '62213%' AND P.DATAE <= '31.12.2013' "
@@ -257,6 +261,7 @@ int executa(qint64 linhas, int rodadas)
     std::printf("Onde o lado a lado deixa de render, no empenhado do Quadro 3:\n");
     escala("só as linhas do diário", empenhadoSoDiario, nucleos);
     escala("com dotação e empenho", empenhadoComDotacaoEEmpenho, nucleos);
+    escala("e as quatro tabelas de nomes (o Quadro 3)", maisLongaQuadro3, nucleos);
     return 0;
 }
 
