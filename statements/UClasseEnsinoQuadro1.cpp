@@ -324,18 +324,20 @@ void TEnsinoQ1::GeraQuadro(TClientDataSet& CDS)
     const auto secao = [&CDS](std::int32_t seq, const QString& titulo) {
         GeraSecao(1, seq, titulo, QString(), QString(), QString(), CDS);
     };
-    // The five blocks' fifteen queries run at once, with the period end as it stands now; each
-    // block then merges its own results in turn.
+    // The five blocks' fifteen queries run at once when the first block is reached, with the
+    // period end as it stands now; each block then merges its own results in turn.
     const WheresBloco impostos = WheresDe(BlocoImpostos), dividaAtiva = WheresDe(BlocoDividaAtiva),
                       jurosMultas = WheresDe(BlocoJurosMultas), federais = WheresDe(BlocoFederais),
                       estaduais = WheresDe(BlocoEstaduais);
     std::vector<QString> comandos;
     for (const WheresBloco* w : {&impostos, &dividaAtiva, &jurosMultas, &federais, &estaduais})
         AcrescentaComandos(comandos, *w);
-    ConsultasEmLote consultas(std::move(comandos));
-    const auto bloco = [&CDS, &consultas](std::int32_t seq, const WheresBloco& w) {
+    std::optional<ConsultasEmLote> consultas;
+    const auto bloco = [&CDS, &consultas, &comandos](std::int32_t seq, const WheresBloco& w) {
+        if (!consultas)
+            consultas.emplace(std::move(comandos));
         GeraSecao(1, seq, QString(11, QLatin1Char(' ')), w.prevInicial, w.prevAtualizada,
-                  w.arrecadacao, CDS, &consultas);
+                  w.arrecadacao, CDS, &*consultas);
     };
     const auto total = [&CDS](std::int32_t alvo, const QString& formula) {
         CalculaTotal("SEQ", alvo, formula, CDS);
