@@ -119,7 +119,7 @@ std::vector<ResultadoLote> TSQLConnection::ExecutaLote(const std::vector<QString
             if (!anexo) {
                 try {
                     anexo = driver->Conecta(VendorLib, Params);
-                } catch (const std::exception&) {
+                } catch (...) {
                     return;   // refused: the other attachments take its share
                 }
             }
