@@ -5,7 +5,6 @@
 // medians taken apart may come from different moments and print a ratio no round had.
 
 #include <algorithm>
-#include <cstddef>
 #include <vector>
 
 class RazaoPorRodada {
@@ -22,7 +21,6 @@ public:
     double MaiorRazao() const { return *std::max_element(razoes_.begin(), razoes_.end()); }
     double Medido() const { return mediana(medidos_); }
     double Referencia() const { return mediana(referencias_); }
-    std::size_t Rodadas() const { return razoes_.size(); }
 
 private:
     static double mediana(std::vector<double> valores)
