@@ -4,10 +4,11 @@
 //
 //   bench_driver_fetch [lines]      (default 1000000)
 //
-// Each round runs the statement once through each; the figure of each side is its median
-// round. Statement time: for the driver, execute plus fetching every row into memory; for
+// Each round runs the statement once through each; the verdict is the median of the rounds'
+// ratios, each side's figure its median round. Statement time: for the driver, execute plus fetching every row into memory; for
 // isql, the elapsed time its statistics report for the statement. Whole run: the driver's
 // attach + statement + detach against the isql process from start to exit.
+#include "RazaoPorRodada.h"
 #include "db/SQLConnection.h"
 #include "tools/BaseExercicio.h"
 
@@ -17,9 +18,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -34,12 +33,6 @@ struct Tempos {
     double total = 0;
     std::size_t linhas = 0;
 };
-
-double mediana(std::vector<double> valores)
-{
-    std::sort(valores.begin(), valores.end());
-    return valores[valores.size() / 2];
-}
 
 Tempos peloDriver(const QString& banco)
 {
@@ -108,27 +101,24 @@ int main(int argc, char** argv)
     peloDriver(base.Caminho());
     peloIsql(base.Caminho());
 
-    std::vector<double> driverComando, driverTotal, isqlComando, isqlTotal;
+    RazaoPorRodada comando, total;
     std::size_t linhasDriver = 0;
     for (int i = 0; i < rodadas; ++i) {
         const Tempos d = peloDriver(base.Caminho());
         const Tempos s = peloIsql(base.Caminho());
-        driverComando.push_back(d.comando);
-        driverTotal.push_back(d.total);
-        isqlComando.push_back(s.comando);
-        isqlTotal.push_back(s.total);
+        comando.Acrescenta(d.comando, s.comando);
+        total.Acrescenta(d.total, s.total);
         linhasDriver = d.linhas;
     }
 
-    const double razaoComando = mediana(driverComando) / mediana(isqlComando);
-    const double razaoTotal = mediana(driverTotal) / mediana(isqlTotal);
-    std::printf("Diário de %lld linhas agrupado por receita (%zu linhas no resultado), mediana de %d rodadas:\n",
+    std::printf("Diário de %lld linhas agrupado por receita (%zu linhas no resultado), %d rodadas "
+                "(tempos: mediana; razão: mediana das razões de cada rodada):\n",
                 static_cast<long long>(linhas), linhasDriver, rodadas);
-    std::printf("  comando        driver %.3f s   isql-fb %.3f s   razão %.3f\n", mediana(driverComando),
-                mediana(isqlComando), razaoComando);
-    std::printf("  execução toda  driver %.3f s   isql-fb %.3f s   razão %.3f\n", mediana(driverTotal),
-                mediana(isqlTotal), razaoTotal);
+    std::printf("  comando        driver %.3f s   isql-fb %.3f s   razão %.3f (%.3f a %.3f)\n", comando.Medido(),
+                comando.Referencia(), comando.Razao(), comando.MenorRazao(), comando.MaiorRazao());
+    std::printf("  execução toda  driver %.3f s   isql-fb %.3f s   razão %.3f (%.3f a %.3f)\n", total.Medido(),
+                total.Referencia(), total.Razao(), total.MenorRazao(), total.MaiorRazao());
     std::printf("Limite: o driver pode acrescentar até 10 %% (razão 1.10): %s\n",
-                razaoComando <= 1.10 ? "dentro do limite" : "ACIMA DO LIMITE");
+                comando.Razao() <= 1.10 ? "dentro do limite" : "ACIMA DO LIMITE");
     return 0;
 }

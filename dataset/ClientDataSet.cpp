@@ -498,6 +498,28 @@ void TClientDataSet::SetProvider(DataProvider* provider) { d->provider = provide
 void TClientDataSet::SetCommandText(const QString& commandText) { d->commandText = commandText; }
 const QString& TClientDataSet::CommandText() const { return d->commandText; }
 
+std::vector<ResultadoComando> DataProvider::FetchAllLote(const std::vector<QString>& commandTexts)
+{
+    std::vector<ResultadoComando> resultados;
+    for (const QString& texto : commandTexts) {
+        ResultadoComando& resultado = resultados.emplace_back();
+        try {
+            FetchAll(texto, resultado.defs, resultado.rows);
+        } catch (...) {
+            resultado.erro = std::current_exception();
+            break;
+        }
+    }
+    return resultados;
+}
+
+std::vector<ResultadoComando> TClientDataSet::FetchLote(const std::vector<QString>& commandTexts)
+{
+    if (!d->provider)
+        throw ErroDataSet(QStringLiteral("O conjunto de dados não tem um provedor de dados."));
+    return d->provider->FetchAllLote(commandTexts);
+}
+
 void TClientDataSet::Open()
 {
     if (d->ativa)

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,13 @@ struct FieldDef {
 
 class TClientDataSet;
 
+// One command text's result in a batch, or the error that running it raised.
+struct ResultadoComando {
+    std::vector<FieldDef> defs;
+    std::vector<std::vector<Value>> rows;
+    std::exception_ptr erro;
+};
+
 // Supplies a client dataset's rows: the data-access layer runs the command text (a complete
 // SELECT) and hands back the result's columns and every row.
 class DataProvider {
@@ -26,6 +34,11 @@ public:
     virtual ~DataProvider() = default;
     virtual void FetchAll(const QString& commandText, std::vector<FieldDef>& defs,
                           std::vector<std::vector<Value>>& rows) = 0;
+    // The results of command texts that do not depend on one another, in their order, up to
+    // the first that failed, which holds its error; the texts after it have no entry. Here
+    // they run one after another through FetchAll; a provider able to run them side by side
+    // does so.
+    virtual std::vector<ResultadoComando> FetchAllLote(const std::vector<QString>& commandTexts);
 };
 
 // A field of the current row, as FieldByName hands it out.
@@ -82,6 +95,10 @@ public:
     void SetProvider(DataProvider* provider);
     void SetCommandText(const QString& commandText);
     const QString& CommandText() const;
+    // Runs command texts through the provider as one batch (DataProvider::FetchAllLote),
+    // leaving this dataset as it is; a result is then opened with SetCommandText and LoadRows.
+    // Raises ErroDataSet without a provider.
+    std::vector<ResultadoComando> FetchLote(const std::vector<QString>& commandTexts);
 
     // Open/close keep definitions and rows (without a provider); Open on a table never
     // created raises ErroDataSet; Open on an open table does nothing.

@@ -14,6 +14,10 @@ public:
 
     void FetchAll(const QString& commandText, std::vector<FieldDef>& defs,
                   std::vector<std::vector<Value>>& rows) override;
+    // Side by side on the SQL dataset's connection and its extra attachments
+    // (TSQLConnection::ExecutaLote); texts with parameters run one after another through
+    // FetchAll. The SQL dataset is left holding the last text.
+    std::vector<ResultadoComando> FetchAllLote(const std::vector<QString>& commandTexts) override;
 
 private:
     TSQLDataSet* dataSet_ = nullptr;

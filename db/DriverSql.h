@@ -29,6 +29,8 @@ struct ResultadoSql {
     std::int64_t linhasAfetadas = 0;           // rows changed by INSERT, UPDATE or DELETE
 };
 
+// A connection serves one thread at a time; different connections may serve different threads
+// at once.
 class ConexaoDriver {
 public:
     virtual ~ConexaoDriver() = default;

@@ -4,7 +4,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <atomic>
 #include <dlfcn.h>
+#include <limits>
+#include <system_error>
+#include <thread>
 
 TSQLConnection::~TSQLConnection() { Close(); }
 
@@ -38,10 +43,101 @@ void TSQLConnection::Open()
     conexao_ = carregaDriver()->Conecta(VendorLib, Params);
 }
 
-void TSQLConnection::Close() { conexao_.reset(); }
+void TSQLConnection::Close()
+{
+    anexos_.clear();
+    conexao_.reset();
+}
 
 ResultadoSql TSQLConnection::Executa(const QString& sql, const std::vector<Value>& parametros)
 {
     Open();
     return conexao_->Executa(sql, parametros);
+}
+
+namespace {
+
+// Hands out the statements of a batch in their order to the attachments that work on it, and
+// stops handing out those after the first one that failed.
+class DistribuicaoLote {
+public:
+    explicit DistribuicaoLote(const std::vector<QString>& sqls) : sqls_(sqls), resultados_(sqls.size()) {}
+
+    // Runs statements on `conexao` until none is left to run.
+    void Trabalha(ConexaoDriver& conexao)
+    {
+        for (;;) {
+            const std::size_t i = proximo_.fetch_add(1);
+            if (i >= sqls_.size() || i > primeiraFalha_.load())
+                return;
+            try {
+                resultados_[i].resultado = conexao.Executa(sqls_[i], {});
+            } catch (...) {
+                resultados_[i].erro = std::current_exception();
+                std::size_t anterior = primeiraFalha_.load();
+                while (i < anterior && !primeiraFalha_.compare_exchange_weak(anterior, i)) {
+                }
+            }
+        }
+    }
+
+    bool Falhou() const { return primeiraFalha_.load() != semFalha; }
+
+    // Every entry up to the first failure: the statements were handed out in order, so each
+    // one before it has run.
+    std::vector<ResultadoLote> Resultados()
+    {
+        if (Falhou())
+            resultados_.resize(primeiraFalha_.load() + 1);
+        return std::move(resultados_);
+    }
+
+private:
+    static constexpr std::size_t semFalha = std::numeric_limits<std::size_t>::max();
+    const std::vector<QString>& sqls_;
+    std::vector<ResultadoLote> resultados_;
+    std::atomic<std::size_t> proximo_{0};
+    std::atomic<std::size_t> primeiraFalha_{semFalha};
+};
+
+} // namespace
+
+std::vector<ResultadoLote> TSQLConnection::ExecutaLote(const std::vector<QString>& sqls)
+{
+    Open();
+    const std::size_t nucleos = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t extras = std::min(nucleos, sqls.size()) - std::min<std::size_t>(1, sqls.size());
+    // Each thread owns one slot: the attachment kept from an earlier batch or the one it opens.
+    anexos_.resize(std::max(anexos_.size(), extras));
+    DistribuicaoLote distribuicao(sqls);
+    DriverSql* driver = carregaDriver();
+    std::vector<std::thread> threads;
+    threads.reserve(extras);
+    for (std::size_t k = 0; k < extras; ++k) {
+        const auto trabalho = [this, k, driver, &distribuicao] {
+            std::unique_ptr<ConexaoDriver>& anexo = anexos_[k];
+            if (!anexo) {
+                try {
+                    anexo = driver->Conecta(VendorLib, Params);
+                } catch (...) {
+                    return;   // refused: the other attachments take its share
+                }
+            }
+            distribuicao.Trabalha(*anexo);
+        };
+        try {
+            threads.emplace_back(trabalho);
+        } catch (const std::system_error&) {
+            break;   // no thread to be had: the threads started take the work
+        }
+    }
+    distribuicao.Trabalha(*conexao_);
+    for (std::thread& thread : threads)
+        thread.join();
+
+    if (distribuicao.Falhou())
+        anexos_.clear();
+    else
+        anexos_.erase(std::remove(anexos_.begin(), anexos_.end(), nullptr), anexos_.end());
+    return distribuicao.Resultados();
 }

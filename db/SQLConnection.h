@@ -8,14 +8,22 @@
 #include "platform/Erro.h"
 
 #include <QString>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Raised by a before-connect handler that has told the user why the connection must not be
 // made: the connection is not attempted and nothing more is to be shown.
 class ConexaoCancelada : public Erro {
 public:
     ConexaoCancelada() : Erro("Conexão cancelada.") {}
+};
+
+// One statement of a batch: its result, or the error its run raised.
+struct ResultadoLote {
+    ResultadoSql resultado;
+    std::exception_ptr erro;
 };
 
 class TSQLConnection {
@@ -42,13 +50,28 @@ public:
     // module cannot be loaded or lacks its entry point, and the driver's error when the
     // database refuses the connection.
     void Open();
+    // Closes the connection and its extra attachments.
     void Close();
     bool Connected() const { return conexao_ != nullptr; }
 
     // Runs one statement (connecting first when needed), committed on its own.
     ResultadoSql Executa(const QString& sql, const std::vector<Value>& parametros);
 
+    // Runs statements without parameters that do not depend on one another side by side, each
+    // committed on its own: this connection, in the calling thread, and extra attachments to
+    // the same database, one per further core of the machine, each in a thread of its own.
+    // The extra attachments are opened with this connection's settings on first use and stay
+    // open for the next batch, until Close; one the database refuses (a limit on attachments)
+    // is done without, down to this connection alone. The results come back in the order of
+    // `sqls`, up to the first statement that failed, which holds its error: the statements
+    // after it may not have run and have no entry. After a failure every extra attachment is
+    // closed, so that none that failed stays in use.
+    std::vector<ResultadoLote> ExecutaLote(const std::vector<QString>& sqls);
+    // The extra attachments open now.
+    int AnexosExtras() const { return static_cast<int>(anexos_.size()); }
+
 private:
     DriverSql* carregaDriver() const;
     std::unique_ptr<ConexaoDriver> conexao_;
+    std::vector<std::unique_ptr<ConexaoDriver>> anexos_;
 };

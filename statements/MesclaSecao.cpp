@@ -15,12 +15,23 @@ void VerificaDivisorUnidade(std::int32_t divisorUnidade, int quadro)
                        .arg(quadro));
 }
 
-TClientDataSet& AbreConsulta(const QString& sql)
+ConsultasEmLote::ConsultasEmLote(std::vector<QString> sqls)
+    : sqls_(std::move(sqls)), resultados_(dm->cdsClasse.FetchLote(sqls_))
 {
+}
+
+TClientDataSet& ConsultasEmLote::AbreProxima()
+{
+    const std::size_t i = proxima_++;
+    if (i >= resultados_.size())
+        throw Erro(QStringLiteral("Consulta %1 pedida a um lote de %2 consultas.").arg(i + 1).arg(resultados_.size()));
+    ResultadoComando& resultado = resultados_[i];
+    if (resultado.erro)
+        std::rethrow_exception(resultado.erro);
     TClientDataSet& consulta = dm->cdsClasse;
     consulta.Close();
-    consulta.SetCommandText(sql);
-    consulta.Open();
+    consulta.SetCommandText(sqls_[i]);
+    consulta.LoadRows(std::move(resultado.defs), std::move(resultado.rows));
     return consulta;
 }
 

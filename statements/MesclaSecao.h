@@ -4,14 +4,12 @@
 // row of the same merge key or is appended with 0 in the other money fields. Which fields form
 // the key, and how a query's repeated keys are handled, stays with each generator.
 
-#include "dataset/Value.h"
+#include "dataset/ClientDataSet.h"
 #include "statements/RealEstendido.h"
 
 #include <QString>
 #include <cstdint>
 #include <vector>
-
-class TClientDataSet;
 
 namespace MesclaSecao {
 
@@ -19,8 +17,23 @@ namespace MesclaSecao {
 // call it before any query runs.
 void VerificaDivisorUnidade(std::int32_t divisorUnidade, int quadro);
 
-// Runs a query on the data module's work dataset; every row is in memory afterwards.
-TClientDataSet& AbreConsulta(const QString& sql);
+// A statement's queries, which do not depend on one another, run at once as one batch on the
+// data module's connection and its extra attachments (side by side); the generator then takes
+// their results one by one, in the order of the texts, merging each as it comes.
+class ConsultasEmLote {
+public:
+    explicit ConsultasEmLote(std::vector<QString> sqls);
+
+    // The next query's result on the data module's work dataset, every row in memory, as if
+    // that query had just run there alone; or the error the query raised, as it would have
+    // raised it then.
+    TClientDataSet& AbreProxima();
+
+private:
+    std::vector<QString> sqls_;
+    std::vector<ResultadoComando> resultados_;
+    std::size_t proxima_ = 0;
+};
 
 // An amount of the journal in the statement's unit: divided in extended precision, stored as a
 // double and rounded to cents.

@@ -8,6 +8,7 @@
 #include "statements/RealEstendido.h"
 
 #include <QSet>
+#include <optional>
 #include <vector>
 
 namespace UClasseEnsinoQuadro1 {
@@ -140,9 +141,8 @@ void IncluiDetalhe(TClientDataSet& CDS, std::int32_t Quadro, std::int32_t Seq,
 // Merges one later query of a block: its amount goes into `coluna` of the row already made for
 // the code, or into a new detail row with zeros elsewhere.
 void MesclaConsulta(TClientDataSet& CDS, std::int32_t Quadro, std::int32_t Seq,
-                    const QString& Titulo, const QString& sql, const char* alias, Coluna coluna)
+                    const QString& Titulo, TClientDataSet& consulta, const char* alias, Coluna coluna)
 {
-    TClientDataSet& consulta = AbreConsulta(sql);
     for (consulta.First(); !consulta.Eof(); consulta.Next()) {
         const double valor = ValorNaUnidade(consulta.FieldByName(alias).AsFloat());
         const Value codigo(consulta.FieldByName("CODRE").AsString());
@@ -153,6 +153,52 @@ void MesclaConsulta(TClientDataSet& CDS, std::int32_t Quadro, std::int32_t Seq,
             IncluiDetalhe(CDS, Quadro, Seq, Titulo, consulta, valores);
         }
     }
+}
+
+// The WHERE texts of a block's three queries; an empty later one means no such query.
+struct WheresBloco {
+    QString prevInicial, prevAtualizada, arrecadacao;
+};
+
+WheresBloco WheresDe(const BlocoDetalhe& b)
+{
+    return {TextoWhere(ContasPrevInicial, b.prevInicial),
+            TextoWhere(ContasPrevAtualizada, b.prevAtualizada),
+            TextoWhere(ContasArrecadacao, b.arrecadacao)};
+}
+
+// The command texts of a block's queries, in the order they merge.
+void AcrescentaComandos(std::vector<QString>& comandos, const WheresBloco& w)
+{
+    comandos.push_back(SelectPrevInicial + w.prevInicial + GroupBy);
+    if (!w.prevAtualizada.isEmpty())
+        comandos.push_back(SelectPrevAtualizada + w.prevAtualizada + GroupBy);
+    if (!w.arrecadacao.isEmpty())
+        comandos.push_back(SelectArrecadacao + w.arrecadacao + GroupBy);
+}
+
+// The detail rows of a block, from its queries' results taken from `consultas` in order.
+void GeraDetalhes(std::int32_t Quadro, std::int32_t Seq, const QString& Titulo, const WheresBloco& w,
+                  ConsultasEmLote& consultas, TClientDataSet& CDS)
+{
+    // A journal code that two RECTAB rows match comes back once per name; the first name
+    // returned gets the row and the others are skipped, so that the amount is counted once.
+    TClientDataSet& consulta = consultas.AbreProxima();
+    QSet<QString> codigosIncluidos;
+    for (consulta.First(); !consulta.Eof(); consulta.Next()) {
+        const QString codigo = consulta.FieldByName("CODRE").AsString();
+        if (codigosIncluidos.contains(codigo))
+            continue;
+        codigosIncluidos.insert(codigo);
+        Valores valores;
+        valores.coluna[PrevInicial] = ValorNaUnidade(consulta.FieldByName("PREVISAO").AsFloat());
+        IncluiDetalhe(CDS, Quadro, Seq, Titulo, consulta, valores);
+    }
+
+    if (!w.prevAtualizada.isEmpty())
+        MesclaConsulta(CDS, Quadro, Seq, Titulo, consultas.AbreProxima(), "ATUALIZAD0", PrevAtual);
+    if (!w.arrecadacao.isEmpty())
+        MesclaConsulta(CDS, Quadro, Seq, Titulo, consultas.AbreProxima(), "ACUMULADO", Acumulado);
 }
 
 // ---- Total formulas ---------------------------------------------------------------------
@@ -279,12 +325,20 @@ void TEnsinoQ1::GeraQuadro(TClientDataSet& CDS)
     const auto secao = [&CDS](std::int32_t seq, const QString& titulo) {
         GeraSecao(1, seq, titulo, QString(), QString(), QString(), CDS);
     };
-    // The WHERE texts are built at each block from the current period end.
-    const auto bloco = [&CDS](std::int32_t seq, const BlocoDetalhe& b) {
-        GeraSecao(1, seq, QString(11, QLatin1Char(' ')),
-                  TextoWhere(ContasPrevInicial, b.prevInicial),
-                  TextoWhere(ContasPrevAtualizada, b.prevAtualizada),
-                  TextoWhere(ContasArrecadacao, b.arrecadacao), CDS);
+    // The five blocks' fifteen queries run at once when the first block is reached, with the
+    // period end as it stands now; each block then merges its own results in turn.
+    const WheresBloco impostos = WheresDe(BlocoImpostos), dividaAtiva = WheresDe(BlocoDividaAtiva),
+                      jurosMultas = WheresDe(BlocoJurosMultas), federais = WheresDe(BlocoFederais),
+                      estaduais = WheresDe(BlocoEstaduais);
+    std::vector<QString> comandos;
+    for (const WheresBloco* w : {&impostos, &dividaAtiva, &jurosMultas, &federais, &estaduais})
+        AcrescentaComandos(comandos, *w);
+    std::optional<ConsultasEmLote> consultas;
+    const auto bloco = [&CDS, &consultas, &comandos](std::int32_t seq, const WheresBloco& w) {
+        if (!consultas)
+            consultas.emplace(std::move(comandos));
+        GeraSecao(1, seq, QString(11, QLatin1Char(' ')), w.prevInicial, w.prevAtualizada,
+                  w.arrecadacao, CDS, &*consultas);
     };
     const auto total = [&CDS](std::int32_t alvo, const QString& formula) {
         CalculaTotal("SEQ", alvo, formula, CDS);
@@ -293,21 +347,21 @@ void TEnsinoQ1::GeraQuadro(TClientDataSet& CDS)
     secao(1, QStringLiteral("A) RECEITAS TOTAIS DE IMPOSTOS E TRANSFERÊNCIAS"));
     secao(2, QStringLiteral("    PROPRIOS"));
     secao(3, QStringLiteral("       IMPOSTOS"));
-    bloco(4, BlocoImpostos);
+    bloco(4, impostos);
     total(3, "4+");
     secao(10, QStringLiteral("       DÍVIDA ATIVA DE IMPOSTOS"));
-    bloco(11, BlocoDividaAtiva);
+    bloco(11, dividaAtiva);
     total(10, "11+");
     secao(20, QStringLiteral("       JUROS E MULTAS DE IMPOSTOS E DE DÍVIDA ATIVA DE IMPOSTOS"));
-    bloco(21, BlocoJurosMultas);
+    bloco(21, jurosMultas);
     total(20, "21+");
     total(2, "3+10+20+");
     secao(30, QStringLiteral("    TRANSFERÊNCIAS"));
     secao(31, QStringLiteral("       FEDERAIS"));
-    bloco(32, BlocoFederais);
+    bloco(32, federais);
     total(31, "32+");
     secao(40, QStringLiteral("       ESTADUAIS"));
-    bloco(41, BlocoEstaduais);
+    bloco(41, estaduais);
     total(40, "41+");
     total(30, "31+40+");
     secao(50, QStringLiteral("TOTAL DE RECEITAS"));
@@ -319,7 +373,8 @@ void TEnsinoQ1::GeraQuadro(TClientDataSet& CDS)
 
 void TEnsinoQ1::GeraSecao(std::int32_t Quadro, std::int32_t Seq, const QString& Titulo,
                           const QString& SqlPrevInicial, const QString& SqlPrevAtualizada,
-                          const QString& SqlArrecadacao, TClientDataSet& CDS)
+                          const QString& SqlArrecadacao, TClientDataSet& CDS,
+                          ConsultasEmLote* consultas)
 {
     CDS.Open();
     if (Quadro != 1 && Quadro != 2)
@@ -337,26 +392,14 @@ void TEnsinoQ1::GeraSecao(std::int32_t Quadro, std::int32_t Seq, const QString& 
         return;
     }
 
-    // A journal code that two RECTAB rows match comes back once per name; the first name
-    // returned gets the row and the others are skipped, so that the amount is counted once.
-    TClientDataSet& consulta = AbreConsulta(SelectPrevInicial + SqlPrevInicial + GroupBy);
-    QSet<QString> codigosIncluidos;
-    for (consulta.First(); !consulta.Eof(); consulta.Next()) {
-        const QString codigo = consulta.FieldByName("CODRE").AsString();
-        if (codigosIncluidos.contains(codigo))
-            continue;
-        codigosIncluidos.insert(codigo);
-        Valores valores;
-        valores.coluna[PrevInicial] = ValorNaUnidade(consulta.FieldByName("PREVISAO").AsFloat());
-        IncluiDetalhe(CDS, Quadro, Seq, Titulo, consulta, valores);
+    const WheresBloco w{SqlPrevInicial, SqlPrevAtualizada, SqlArrecadacao};
+    std::optional<ConsultasEmLote> doBloco;
+    if (!consultas) {
+        std::vector<QString> comandos;
+        AcrescentaComandos(comandos, w);
+        consultas = &doBloco.emplace(std::move(comandos));
     }
-
-    if (!SqlPrevAtualizada.isEmpty())
-        MesclaConsulta(CDS, Quadro, Seq, Titulo, SelectPrevAtualizada + SqlPrevAtualizada + GroupBy,
-                       "ATUALIZAD0", PrevAtual);
-    if (!SqlArrecadacao.isEmpty())
-        MesclaConsulta(CDS, Quadro, Seq, Titulo, SelectArrecadacao + SqlArrecadacao + GroupBy,
-                       "ACUMULADO", Acumulado);
+    GeraDetalhes(Quadro, Seq, Titulo, w, *consultas, CDS);
 }
 
 void TEnsinoQ1::CalculaTotal(const QString& Campo, std::int32_t Alvo, const QString& Formula,

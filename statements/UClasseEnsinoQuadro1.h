@@ -7,6 +7,9 @@
 #include <cstdint>
 
 class TClientDataSet;
+namespace MesclaSecao {
+class ConsultasEmLote;
+}
 
 // The period and unit of the next run, written by the Quadro 1 window and by Quadro 5 before
 // every run. The generator reads only DataFim and DivisorUnidade.
@@ -27,17 +30,22 @@ public:
     TEnsinoQ1() = delete;
 
     // Appends the Quadro 1 rows to `CDS` (defining its fields when it has none) and leaves it
-    // open, unfiltered and ordered by "QUADRO;SEQ;RECEITA". Raises Erro when DivisorUnidade is
-    // 0, before any query runs; database errors reach the caller with the rows so far kept.
+    // open, unfiltered and ordered by "QUADRO;SEQ;RECEITA". The fifteen queries run side by side
+    // before the rows are built in their fixed order. Raises Erro when DivisorUnidade is 0,
+    // before any query runs; a query's database error reaches the caller when its block is
+    // reached, with the rows so far kept, as if the queries had run one after another.
     static void GeraQuadro(TClientDataSet& CDS);
 
 private:
     // One row of the statement: a section row when SqlPrevInicial is empty, otherwise the
     // detail rows of the three queries (initial forecast, updated forecast, collection) whose
-    // WHERE texts are given, merged on QUADRO and RECEITA.
+    // WHERE texts are given, merged on QUADRO and RECEITA. Their results are taken from
+    // `consultas` when given (the statement's queries run as one batch), else the block's
+    // queries run as a batch of their own.
     static void GeraSecao(std::int32_t Quadro, std::int32_t Seq, const QString& Titulo,
                           const QString& SqlPrevInicial, const QString& SqlPrevAtualizada,
-                          const QString& SqlArrecadacao, TClientDataSet& CDS);
+                          const QString& SqlArrecadacao, TClientDataSet& CDS,
+                          MesclaSecao::ConsultasEmLote* consultas = nullptr);
 
     // Writes into the first row whose `Campo` equals `Alvo` the three money columns combined
     // from the rows that `Formula` names ("3+10+20+": terms of row numbers, each followed by

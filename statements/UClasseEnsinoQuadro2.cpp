@@ -3,6 +3,8 @@
 #include "dataset/ClientDataSet.h"
 #include "statements/MesclaSecao.h"
 
+#include <array>
+
 namespace UClasseEnsinoQuadro2 {
 QString Exercicio;
 QString DataIni;
@@ -138,10 +140,9 @@ void DefineCampos(TClientDataSet& CDS)
 // returns more than once (a revenue code with two names in RECTAB) keeps the first name and
 // its amount once.
 void MesclaPassagem(TClientDataSet& CDS, std::int32_t Quadro, std::int32_t Seq,
-                    const QString& Titulo, Coluna coluna, const QString& where)
+                    const QString& Titulo, Coluna coluna, TClientDataSet& consulta)
 {
     const Passagem& passagem = Passagens[coluna];
-    TClientDataSet& consulta = AbreConsulta(Consulta(passagem, where));
     for (consulta.First(); !consulta.Eof(); consulta.Next()) {
         const double valor =
             ValorNaUnidade(consulta.FieldByName(passagem.alias).AsFloat(), DivisorUnidade);
@@ -164,6 +165,15 @@ void MesclaPassagem(TClientDataSet& CDS, std::int32_t Quadro, std::int32_t Seq,
     }
 }
 
+// A section's WHERE texts of the initial forecast, the updated forecast and the collection.
+using WheresSecao = std::array<QString, 3>;
+
+void AcrescentaComandos(std::vector<QString>& comandos, const WheresSecao& wheres)
+{
+    for (int c = 0; c < 3; ++c)
+        comandos.push_back(Consulta(Passagens[c], wheres[c]));
+}
+
 } // namespace
 
 // ---- TEnsinoQ2 --------------------------------------------------------------------------
@@ -177,29 +187,32 @@ void TEnsinoQ2::GeraQuadro(TClientDataSet& CDS, const QString& /*tipo*/)
         DefineCampos(CDS);
     CDS.Open();
 
-    GeraSecao(1, 1, QStringLiteral("TRANSFERÊNCIAS"),
-              TextoWhere(WhereDataSecao1Previsao, {FechaData, ContasPrevInicial,
-                                                   CodigosTransferencias, FontesVinculadas}),
-              TextoWhere(WhereDataSecao1Previsao, {FechaData, ContasPrevAtualizada,
-                                                   CodigosTransferencias, FontesVinculadas}),
-              TextoWhere(WhereData, {FechaData, ContasArrecadacao, GruposAplicacaoTransferencias,
-                                     SemFontes06e07}),
-              CDS);
-    GeraSecao(1, 2, QStringLiteral("APLICAÇÕES FINANCEIRAS"),
-              TextoWhere(WhereData, {AplicacoesPrevInicial}),
-              TextoWhere(WhereData, {AplicacoesPrevAtualizada}),
-              TextoWhere(WhereData, {AplicacoesArrecadacao}), CDS);
+    const WheresSecao transferencias{
+        TextoWhere(WhereDataSecao1Previsao,
+                   {FechaData, ContasPrevInicial, CodigosTransferencias, FontesVinculadas}),
+        TextoWhere(WhereDataSecao1Previsao,
+                   {FechaData, ContasPrevAtualizada, CodigosTransferencias, FontesVinculadas}),
+        TextoWhere(WhereData,
+                   {FechaData, ContasArrecadacao, GruposAplicacaoTransferencias, SemFontes06e07})};
+    const WheresSecao aplicacoes{TextoWhere(WhereData, {AplicacoesPrevInicial}),
+                                 TextoWhere(WhereData, {AplicacoesPrevAtualizada}),
+                                 TextoWhere(WhereData, {AplicacoesArrecadacao})};
+    // Both sections' six queries at once, then merged section by section as they would run.
+    std::vector<QString> comandos;
+    AcrescentaComandos(comandos, transferencias);
+    AcrescentaComandos(comandos, aplicacoes);
+    ConsultasEmLote consultas(std::move(comandos));
+    GeraSecao(1, 1, QStringLiteral("TRANSFERÊNCIAS"), consultas, CDS);
+    GeraSecao(1, 2, QStringLiteral("APLICAÇÕES FINANCEIRAS"), consultas, CDS);
 
     CDS.SetIndexFieldNames("QUADRO;SEQ;FONGRUPO;VINGRUPO;VINCODIGO;CODRE");
     CDS.Open();
 }
 
 void TEnsinoQ2::GeraSecao(std::int32_t Quadro, std::int32_t Seq, const QString& Titulo,
-                          const QString& SqlPrevInicial, const QString& SqlPrevAtualizada,
-                          const QString& SqlArrecadacao, TClientDataSet& CDS)
+                          ConsultasEmLote& consultas, TClientDataSet& CDS)
 {
     CDS.Open();
-    MesclaPassagem(CDS, Quadro, Seq, Titulo, PrevInicial, SqlPrevInicial);
-    MesclaPassagem(CDS, Quadro, Seq, Titulo, PrevAtual, SqlPrevAtualizada);
-    MesclaPassagem(CDS, Quadro, Seq, Titulo, Acumulado, SqlArrecadacao);
+    for (Coluna coluna : {PrevInicial, PrevAtual, Acumulado})
+        MesclaPassagem(CDS, Quadro, Seq, Titulo, coluna, consultas.AbreProxima());
 }

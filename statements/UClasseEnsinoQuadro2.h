@@ -9,6 +9,9 @@
 #include <cstdint>
 
 class TClientDataSet;
+namespace MesclaSecao {
+class ConsultasEmLote;
+}
 
 // The period and unit of the next run, written by the Quadro 2 window before every run. The
 // generator reads only DataFim and DivisorUnidade.
@@ -27,15 +30,16 @@ public:
     // caller empties it beforehand) and leaves it open and ordered by
     // "QUADRO;SEQ;FONGRUPO;VINGRUPO;VINCODIGO;CODRE". `tipo` is the forecast basis the user
     // chose, "O" (budget) or "C" (collection schedule): the journal holds forecasts by budget
-    // only, so both give the budget forecast. Raises Erro when DivisorUnidade is 0, before any
-    // query runs; database errors reach the caller with the rows so far kept.
+    // only, so both give the budget forecast. The six queries run side by side before the rows
+    // are merged in their fixed order. Raises Erro when DivisorUnidade is 0, before any query
+    // runs; a query's database error reaches the caller when its pass is reached, with the
+    // rows so far kept, as if the queries had run one after another.
     static void GeraQuadro(TClientDataSet& CDS, const QString& tipo);
 
 private:
-    // One section: the rows of its initial-forecast, updated-forecast and collection queries
-    // (the WHERE texts given), merged on the section, the source group, the application group
-    // and code, and the revenue code.
+    // One section: the rows of its initial-forecast, updated-forecast and collection queries,
+    // the next three results of `consultas` (the statement's queries run as one batch), merged
+    // on the section, the source group, the application group and code, and the revenue code.
     static void GeraSecao(std::int32_t Quadro, std::int32_t Seq, const QString& Titulo,
-                          const QString& SqlPrevInicial, const QString& SqlPrevAtualizada,
-                          const QString& SqlArrecadacao, TClientDataSet& CDS);
+                          MesclaSecao::ConsultasEmLote& consultas, TClientDataSet& CDS);
 };

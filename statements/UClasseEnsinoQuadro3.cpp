@@ -5,7 +5,9 @@
 #include "statements/RealEstendido.h"
 
 #include <array>
+#include <bitset>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace UClasseEnsinoQuadro3 {
@@ -124,26 +126,39 @@ QString WhereSecao2(Coluna coluna)
 // The merge key's texts after QUADRO, and the names the rows carry beside them.
 const char* const CamposChave[6] = {"FUNCAO", "SUBFUNCAO", "FONGRUPO", "VINGRUPO", "VINCODIGO", "CATEC"};
 const char* const CamposNome[4] = {"FUNCAONOME", "FONGRUPODESC", "VINCODIGONOME", "NOME"};
-constexpr int IndiceNomeAplicacao = 2;
 const QString ChaveMescla = QStringLiteral("QUADRO;FUNCAO;SUBFUNCAO;FONGRUPO;VINGRUPO;VINCODIGO;CATEC");
 
 using Chave = std::array<QString, 6>;
+using Nomes = std::array<QString, 4>;
 
 struct LinhaChave {
     Chave chave;
-    std::array<QString, 4> nomes;
+    Nomes nomes;
     RealEstendido soma = 0;
-    bool somouComNomeAplicacao = false;
-    bool somouSemNomeAplicacao = false;
+    std::bitset<16> nulosSomados;   // the patterns of null names already counted
 };
+
+// Bit i set when the i-th name of the current result row is null (not an empty text: a code
+// registered with the name '' finds it, a code the table does not know finds nothing).
+unsigned NomesNulos(TClientDataSet& consulta)
+{
+    unsigned nulos = 0;
+    for (int i = 0; i < 4; ++i)
+        if (consulta.FieldByName(CamposNome[i]).IsNull())
+            nulos |= 1u << i;
+    return nulos;
+}
 
 // The query groups on the names as well as on the key, so one key's journal lines may come
 // back in several result rows, in two ways:
-// - a name table holding two names for one code (the tables have no unique keys) repeats
-//   every line of the key once per name: those rows are copies and count once;
-// - lines coded "000" and lines without an application code share the key's "000", but only
-//   the first find the code's name: those are different lines and add up.
-// So a key adds at most one row with the application code's name and one without it.
+// - a name table holding two names for one code (a table without a unique key) repeats every
+//   line of the key once per name: those rows are copies and count once;
+// - lines whose code is null share the key's text with lines coded "000" (or with an empty
+//   code) but reach no name: those are different lines and add up.
+// Of one key's rows, only the lines reaching a name table can have a non-null name there, and
+// they always do unless the table does not know the code (then both kinds of line give null
+// and the query has already summed them together). So the rows with the same names null are
+// copies of the same lines, and rows whose null names differ hold different lines.
 std::vector<LinhaChave> LinhasPorChave(TClientDataSet& consulta, const char* campoValor)
 {
     std::vector<LinhaChave> linhas;
@@ -154,21 +169,22 @@ std::vector<LinhaChave> LinhasPorChave(TClientDataSet& consulta, const char* cam
             lida.chave[i] = consulta.FieldByName(CamposChave[i]).AsString();
         for (int i = 0; i < 4; ++i)
             lida.nomes[i] = consulta.FieldByName(CamposNome[i]).AsString();
-        const QString nomeAplicacao = lida.nomes[IndiceNomeAplicacao];
-        const bool semNomeAplicacao = nomeAplicacao.isEmpty();
+        const unsigned nulos = NomesNulos(consulta);
         const RealEstendido valor = consulta.FieldByName(campoValor).AsFloat();
 
         const auto [onde, nova] = posicao.try_emplace(lida.chave, linhas.size());
         if (nova)
             linhas.push_back(std::move(lida));
         LinhaChave& linha = linhas[onde->second];
-        bool& somou = semNomeAplicacao ? linha.somouSemNomeAplicacao : linha.somouComNomeAplicacao;
-        if (somou)
+        if (linha.nulosSomados.test(nulos))
             continue;
-        somou = true;
+        // A name the key's first row lacked comes from the lines that reach the name table.
+        if (!nova)
+            for (int i = 0; i < 4; ++i)
+                if (!(nulos & (1u << i)) && linha.nomes[i].isEmpty())
+                    linha.nomes[i] = consulta.FieldByName(CamposNome[i]).AsString();
+        linha.nulosSomados.set(nulos);
         linha.soma += valor;
-        if (!semNomeAplicacao)
-            linha.nomes[IndiceNomeAplicacao] = nomeAplicacao;
     }
     return linhas;
 }
@@ -216,6 +232,44 @@ void DefineCampos(TClientDataSet& CDS)
         CDS.AddFieldDef(coluna.campo, FieldType::Float);
 }
 
+// A section's WHERE texts in column order; an empty one skips its column.
+using WheresSecao = std::array<QString, NumeroColunas>;
+
+// The command texts of a section's columns whose WHERE text is given, in column order.
+std::vector<QString> ComandosSecao(const WheresSecao& wheres)
+{
+    std::vector<QString> comandos;
+    for (int c = 0; c < NumeroColunas; ++c)
+        if (!wheres[c].isEmpty())
+            comandos.push_back(SelectColuna(Colunas[c]) + wheres[c] + QLatin1String(GroupByOrderBy));
+    return comandos;
+}
+
+// Merges the results of a section's column queries, taken from `consultas` in column order.
+void MesclaSecao3(std::int32_t Quadro, std::int32_t Seq, const QString& Titulo,
+                  const WheresSecao& wheres, ConsultasEmLote& consultas,
+                  TClientDataSet& CDS)
+{
+    for (int c = 0; c < NumeroColunas; ++c) {
+        if (wheres[c].isEmpty())
+            continue;
+        const Coluna coluna = static_cast<Coluna>(c);
+        const char* campo = Colunas[c].campo;
+        TClientDataSet& consulta = consultas.AbreProxima();
+        // The first column's keys are all new to the section; a later column's amount goes
+        // into its key's row, or into a new row with zeros in the other columns.
+        for (const LinhaChave& linha : LinhasPorChave(consulta, campo)) {
+            const double valor = ValorNaUnidade(linha.soma, DivisorUnidade);
+            const bool gravou = coluna != Inicial
+                                && GravaNaLinhaDaChave(CDS, ChaveMescla,
+                                                       ValoresChave(Quadro, linha.chave), campo,
+                                                       valor);
+            if (!gravou)
+                IncluiLinha(CDS, Quadro, Seq, Titulo, linha, coluna, valor);
+        }
+    }
+}
+
 } // namespace
 
 // ---- TEnsinoQ3 --------------------------------------------------------------------------
@@ -231,12 +285,21 @@ void TEnsinoQ3::GeraQuadro(TClientDataSet& CDS)
     }
     CDS.Open();
 
-    GeraSecao(1, 1, QStringLiteral("FUNÇÃO: 10 - SAÚDE / SUBFUNÇÕES TÍPICAS DA SAÚDE"),
-              WhereSecao1(Inicial), WhereSecao1(Atualizado), WhereSecao1(Empenhado),
-              WhereSecao1(Liquidado), WhereSecao1(Pago), CDS);
-    GeraSecao(2, 3, QStringLiteral("FUNÇÃO: 10 - SAÚDE / SUBFUNÇÕES ATÍPICAS DA SAÚDE"),
-              WhereSecao2(Inicial), WhereSecao2(Atualizado), WhereSecao2(Empenhado),
-              WhereSecao2(Liquidado), WhereSecao2(Pago), CDS);
+    WheresSecao secao1, secao2;
+    for (int c = 0; c < NumeroColunas; ++c) {
+        secao1[c] = WhereSecao1(static_cast<Coluna>(c));
+        secao2[c] = WhereSecao2(static_cast<Coluna>(c));
+    }
+    // Both sections' ten queries at once, then merged section by section as they would run.
+    std::vector<QString> comandos = ComandosSecao(secao1);
+    for (QString& comando : ComandosSecao(secao2))
+        comandos.push_back(std::move(comando));
+    ConsultasEmLote consultas(std::move(comandos));
+
+    GeraSecao(1, 1, QStringLiteral("FUNÇÃO: 10 - SAÚDE / SUBFUNÇÕES TÍPICAS DA SAÚDE"), secao1[0],
+              secao1[1], secao1[2], secao1[3], secao1[4], CDS, &consultas);
+    GeraSecao(2, 3, QStringLiteral("FUNÇÃO: 10 - SAÚDE / SUBFUNÇÕES ATÍPICAS DA SAÚDE"), secao2[0],
+              secao2[1], secao2[2], secao2[3], secao2[4], CDS, &consultas);
 
     CDS.SetIndexFieldNames(ChaveMescla);
 }
@@ -244,31 +307,16 @@ void TEnsinoQ3::GeraQuadro(TClientDataSet& CDS)
 void TEnsinoQ3::GeraSecao(std::int32_t Quadro, std::int32_t Seq, const QString& Titulo,
                           const QString& SqlInicial, const QString& SqlAtualizado,
                           const QString& SqlEmpenhado, const QString& SqlLiquidado,
-                          const QString& SqlPago, TClientDataSet& CDS)
+                          const QString& SqlPago, TClientDataSet& CDS,
+                          ConsultasEmLote* consultas)
 {
     CDS.Open();
     if (Quadro < 1 || Quadro > 4)
         return;
 
-    const QString* wheres[NumeroColunas] = {&SqlInicial, &SqlAtualizado, &SqlEmpenhado,
-                                            &SqlLiquidado, &SqlPago};
-    for (int c = 0; c < NumeroColunas; ++c) {
-        if (wheres[c]->isEmpty())
-            continue;
-        const Coluna coluna = static_cast<Coluna>(c);
-        const char* campo = Colunas[c].campo;
-        TClientDataSet& consulta =
-            AbreConsulta(SelectColuna(Colunas[c]) + *wheres[c] + QLatin1String(GroupByOrderBy));
-        // The first column's keys are all new to the section; a later column's amount goes
-        // into its key's row, or into a new row with zeros in the other columns.
-        for (const LinhaChave& linha : LinhasPorChave(consulta, campo)) {
-            const double valor = ValorNaUnidade(linha.soma, DivisorUnidade);
-            const bool gravou = coluna != Inicial
-                                && GravaNaLinhaDaChave(CDS, ChaveMescla,
-                                                       ValoresChave(Quadro, linha.chave), campo,
-                                                       valor);
-            if (!gravou)
-                IncluiLinha(CDS, Quadro, Seq, Titulo, linha, coluna, valor);
-        }
-    }
+    const WheresSecao wheres{SqlInicial, SqlAtualizado, SqlEmpenhado, SqlLiquidado, SqlPago};
+    std::optional<ConsultasEmLote> daSecao;
+    if (!consultas)
+        consultas = &daSecao.emplace(ComandosSecao(wheres));
+    MesclaSecao3(Quadro, Seq, Titulo, wheres, *consultas, CDS);
 }

@@ -11,9 +11,8 @@
 namespace {
 
 // Text columns are VARCHAR: the statements append to codes, match them with LIKE and copy
-// them into row tables untrimmed, so no blank padding may reach them. The name tables carry
-// no unique keys, so that a fixture can hold the duplicated registrations that the
-// statements must survive.
+// them into row tables untrimmed, so no blank padding may reach them. The name tables' keys
+// come after, as a real year has them.
 const char* const tabelas = R"(
 CREATE TABLE CADCLI (
   CLNT1 VARCHAR(80),
@@ -66,10 +65,30 @@ CREATE TABLE TABSUBFUNCAO (
   NOME VARCHAR(70));
 CREATE INDEX CONDIA_TCE_BALCO ON CONDIA_TCE (BALCO);
 CREATE DESCENDING INDEX CONDIA_TCE_DATAE ON CONDIA_TCE (DATAE);
+CREATE INDEX CONDIA_TCE_CODRE ON CONDIA_TCE (CODRE);
+CREATE INDEX CONDIA_TCE_FICHA_DES ON CONDIA_TCE (FICHA_DES);
+CREATE INDEX CONDIA_TCE_PKEMP ON CONDIA_TCE (PKEMP);
 CREATE INDEX RECTAB_CODRENUMERO ON RECTAB (CODRENUMERO);
 )";
 
-const char* const indicesDiario[] = {"CONDIA_TCE_BALCO", "CONDIA_TCE_DATAE"};
+// The name tables' primary keys: a code has one registration, and the statements' joins find
+// it by its key.
+const char* const chavesCadastros = R"(
+ALTER TABLE RECTAB ALTER CODRE SET NOT NULL;
+ALTER TABLE RECTAB ADD CONSTRAINT PK_RECTAB PRIMARY KEY (CODRE);
+ALTER TABLE FONGRUPO ALTER FONGRUPO SET NOT NULL;
+ALTER TABLE FONGRUPO ADD CONSTRAINT PK_FONGRUPO PRIMARY KEY (FONGRUPO);
+ALTER TABLE VINCODIGO ALTER VINGRUPO SET NOT NULL;
+ALTER TABLE VINCODIGO ALTER VINCODIGO SET NOT NULL;
+ALTER TABLE VINCODIGO ADD CONSTRAINT PK_VINCODIGO PRIMARY KEY (VINGRUPO, VINCODIGO);
+ALTER TABLE TABCATEC ALTER CATEC SET NOT NULL;
+ALTER TABLE TABCATEC ADD CONSTRAINT PK_TABCATEC PRIMARY KEY (CATEC);
+ALTER TABLE TABSUBFUNCAO ALTER SUBFUNCAO SET NOT NULL;
+ALTER TABLE TABSUBFUNCAO ADD CONSTRAINT PK_TABSUBFUNCAO PRIMARY KEY (SUBFUNCAO);
+)";
+
+const char* const indicesDiario[] = {"CONDIA_TCE_BALCO", "CONDIA_TCE_DATAE", "CONDIA_TCE_CODRE",
+                                     "CONDIA_TCE_FICHA_DES", "CONDIA_TCE_PKEMP"};
 
 // A bulk load runs about twice as fast with the journal's indexes rebuilt once at the end.
 QString comIndicesDiarioInativos(const QString& carga)
@@ -105,7 +124,7 @@ QString BaseExercicio::CaminhoPara(const QString& raiz, int ano)
     return QDir(raiz).absoluteFilePath("ARQ" + ano4 + "/TAVO" + ano4 + ".FDB");
 }
 
-BaseExercicio BaseExercicio::Cria(const QString& raiz, int ano)
+BaseExercicio BaseExercicio::Cria(const QString& raiz, int ano, Cadastros cadastros)
 {
     const QString caminho = CaminhoPara(raiz, ano);
     if (QFileInfo::exists(caminho))
@@ -116,7 +135,9 @@ BaseExercicio BaseExercicio::Cria(const QString& raiz, int ano)
 
     ExecutaIsql("SET SQL DIALECT 3;\nCREATE DATABASE " + LiteralSql(caminho) +
                 " USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252;\n" +
-                QString::fromLatin1(tabelas) + permissoes() + "COMMIT;\n");
+                QString::fromLatin1(tabelas) + "COMMIT;\n" +
+                (cadastros == Cadastros::ComChaves ? QString::fromLatin1(chavesCadastros) : QString()) +
+                permissoes() + "COMMIT;\n");
     return BaseExercicio(caminho, ano);
 }
 

@@ -23,9 +23,14 @@ public:
     // <raiz>/ARQ<ano>/TAVO<ano>.FDB.
     static QString CaminhoPara(const QString& raiz, int ano);
 
-    // Creates the empty database (tables, indexes, role and grants), making the folders as
-    // needed. Raises Erro when the file exists already: a database is never overwritten.
-    static BaseExercicio Cria(const QString& raiz, int ano);
+    // Whether the name tables (RECTAB, FONGRUPO, VINCODIGO, TABCATEC, TABSUBFUNCAO) have their
+    // primary keys, as a real year has them, or none, for a fixture holding the duplicated
+    // registrations (two names for one code) that the statements must survive.
+    enum class Cadastros { ComChaves, SemChaves };
+
+    // Creates the empty database (tables, keys, indexes, role and grants), making the folders
+    // as needed. Raises Erro when the file exists already: a database is never overwritten.
+    static BaseExercicio Cria(const QString& raiz, int ano, Cadastros cadastros = Cadastros::ComChaves);
 
     const QString& Caminho() const { return caminho_; }
     int Ano() const { return ano_; }

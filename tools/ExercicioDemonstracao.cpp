@@ -3,6 +3,7 @@
 #include "tools/Logotipo.h"
 
 #include <QDate>
+#include <QSet>
 
 #include <cmath>
 
@@ -334,9 +335,9 @@ void lancaDespesas(int ano, Lancador& lancador)
     }
 }
 
-QString codigoMascarado(const QString& codigo)
+QString codigoMascarado(const QString& codigo, QChar separador)
 {
-    return codigo.mid(0, 4) + '.' + codigo.mid(4, 2) + '.' + codigo.mid(6, 2) + ".00";
+    return codigo.mid(0, 4) + separador + codigo.mid(4, 2) + separador + codigo.mid(6, 2) + separador + "00";
 }
 
 } // namespace
@@ -362,8 +363,14 @@ LoteInsercao LoteDemonstracao(int ano)
 {
     LoteInsercao lote;
     lote.Adiciona(ClienteDemonstracao(ano)).Adiciona(Logotipo{.LOGO = LogotipoPng("STA")});
-    for (const NomeReceita& receita : nomesReceita)
-        lote.Adiciona(Receita{.CODRE = codigoMascarado(receita.codigo), .NOMRE = receita.nome});
+    // A revenue registered twice has its second row under another spelling of the mask: the
+    // table's key tells the rows apart, and both give the same numeric code.
+    QSet<QString> registradas;
+    for (const NomeReceita& receita : nomesReceita) {
+        const QChar separador = registradas.contains(receita.codigo) ? '-' : '.';
+        registradas.insert(receita.codigo);
+        lote.Adiciona(Receita{.CODRE = codigoMascarado(receita.codigo, separador), .NOMRE = receita.nome});
+    }
     for (const GrupoFonte& grupo : gruposFonte)
         lote.Adiciona(grupo);
     for (const CodigoAplicacao& codigo : codigosAplicacao)

@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <firebird/Interface.h>
 #include <map>
+#include <mutex>
 
 namespace {
 
@@ -55,6 +56,9 @@ void* abreBiblioteca(const QString& nome, QString& falhas)
 
 Firebird::IMaster* CarregaClienteFirebird(const QString& nome)
 {
+    // The attachments of a batch open in threads of their own.
+    static std::mutex guarda;
+    const std::lock_guard<std::mutex> trava(guarda);
     static std::map<QString, Firebird::IMaster*> carregadas;
     if (const auto achada = carregadas.find(nome); achada != carregadas.end())
         return achada->second;

@@ -9,14 +9,14 @@
 #include <QFile>
 #include <stdexcept>
 
-AmbientePrograma::AmbientePrograma(int ano)
+AmbientePrograma::AmbientePrograma(int ano, BaseExercicio::Cadastros cadastros)
 {
     pasta_.ComoPastaPrograma();
     if (!QFile::link(QCoreApplication::applicationDirPath() + "/dbxfb.dll",
                      pasta_.Caminho() + "dbxfb.dll"))
         throw std::runtime_error("cannot link dbxfb.dll into the program folder");
     const QString raiz = pasta_.Caminho() + "base/";
-    base_.emplace(BaseExercicio::Cria(raiz, ano));
+    base_.emplace(BaseExercicio::Cria(raiz, ano, cadastros));
     EscreveIniLocal(pasta_.Caminho(), raiz, ano);
 }
 

@@ -18,7 +18,8 @@ class TDMImg;
 
 class AmbientePrograma {
 public:
-    explicit AmbientePrograma(int ano = 2013);
+    explicit AmbientePrograma(int ano = 2013,
+                              BaseExercicio::Cadastros cadastros = BaseExercicio::Cadastros::ComChaves);
     ~AmbientePrograma();
 
     const BaseExercicio& Base() const { return *base_; }

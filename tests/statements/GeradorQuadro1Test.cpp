@@ -275,7 +275,8 @@ protected:
     }
 
     GravadorMensagens mensagens_;
-    AmbientePrograma ambiente_;
+    // The fixture registers a revenue code twice under one masked code: RECTAB without its key.
+    AmbientePrograma ambiente_{2013, BaseExercicio::Cadastros::SemChaves};
     TClientDataSet cds_;
 };
 

@@ -363,6 +363,11 @@ std::vector<std::string> QuadroObtido(TClientDataSet& cds)
 // The program's folder and a fiscal-year database holding `lote`, the data module connected.
 class GeradorQuadro3 : public ::testing::Test {
 protected:
+    explicit GeradorQuadro3(BaseExercicio::Cadastros cadastros = BaseExercicio::Cadastros::ComChaves)
+        : ambiente_(2013, cadastros)
+    {
+    }
+
     void Prepara(const LoteInsercao& lote = LoteDoAno())
     {
         ambiente_.Base().Grava(lote);
@@ -379,6 +384,12 @@ protected:
     GravadorMensagens mensagens_;
     AmbientePrograma ambiente_;
     TClientDataSet cds_;
+};
+
+// A year whose name tables have no keys, to register a code under two names.
+class CadastrosRepetidosQuadro3 : public GeradorQuadro3 {
+protected:
+    CadastrosRepetidosQuadro3() : GeradorQuadro3(BaseExercicio::Cadastros::SemChaves) {}
 };
 
 class PeriodoQuadro3 : public GeradorQuadro3, public ::testing::WithParamInterface<CasoPeriodo> {};
@@ -514,7 +525,7 @@ TEST_F(GeradorQuadro3, ASecondRunOnTheEmptiedTableGivesTheSameStatement)
 
 // The journal lines of one key under names registered twice, with and without an application
 // code: Quadro 5 sums these rows, so each line must count exactly once.
-TEST_F(GeradorQuadro3, EachJournalLineCountsOnceWhateverNamesItsCodesHave)
+TEST_F(CadastrosRepetidosQuadro3, EachJournalLineCountsOnceWhateverNamesItsCodesHave)
 {
     const auto linha = [](const char* codigoAplicacao, const char* conta, std::int64_t debito, std::int64_t credito) {
         return LancamentoDiario{.DATAE = Dia(10, 2), .BALCO = conta, .FONGRUPO = "01", .VINGRUPO = "300",
@@ -553,6 +564,67 @@ TEST_F(GeradorQuadro3, EachJournalLineCountsOnceWhateverNamesItsCodesHave)
     EXPECT_EQ(cds_.FieldByName("LIQUIDADO").AsFloat(), 30.03);
     EXPECT_EQ(cds_.FieldByName("PAGO").AsFloat(), 30.03);
 }
+
+// How the application code "300"/"000" of one key's lines is registered, if at all. Lines coded
+// "000" and lines without a code share the key; each line counts once however the name table
+// holds the code.
+struct RegistroAplicacao {
+    const char* descricao;
+    std::vector<CodigoAplicacao> registros;
+    const char* nomeNaLinha;   // the row's VINCODIGONOME
+};
+
+void PrintTo(const RegistroAplicacao& caso, std::ostream* os) { *os << caso.descricao; }
+
+class NomesDaAplicacao : public CadastrosRepetidosQuadro3, public ::testing::WithParamInterface<RegistroAplicacao> {};
+
+TEST_P(NomesDaAplicacao, CodedAndUncodedLinesOfOneKeyAllCount)
+{
+    struct Linha {
+        const char* codigoAplicacao;
+        const char* conta;
+        std::int64_t debito, credito;
+    };
+    const Linha linhas[] = {
+        {"000", conta::dotacaoInicial, 100000, 0},  {"000", conta::empenhado, 0, 145536061},
+        {"000", conta::pago, 0, 1000},              {"000", conta::liquidado, 0, 2500},
+        {nullptr, conta::dotacaoInicial, 20000, 0}, {nullptr, conta::empenhado, 0, 72767930},
+        {nullptr, conta::pago, 0, 2000},            {nullptr, conta::pago, 0, 3},
+        {nullptr, conta::suplementacao, 30000, 0},
+    };
+    LoteInsercao lote;
+    lote.Adiciona(GrupoFonte{"01", "Tesouro"}).Adiciona(GetParam().registros);
+    std::int64_t esperado[5] = {};
+    for (const Linha& l : linhas) {
+        lote.Adiciona(LancamentoDiario{.DATAE = Dia(10, 2), .BALCO = l.conta, .FONGRUPO = "01", .VINGRUPO = "300",
+                                       .VINCODIGO = Texto(l.codigoAplicacao), .DEBIT = Quantia::Centavos(l.debito),
+                                       .CREDI = Quantia::Centavos(l.credito), .CDFUNCAO = "10",
+                                       .CDSUBFUNCAO = "301", .CDCATEC = "3.3.90.39.00"});
+        for (Coluna coluna : ColunasDaConta(l.conta))
+            esperado[coluna] += coluna <= Atualizado ? l.debito - l.credito : l.credito - l.debito;
+    }
+    Prepara(lote);
+
+    Gera("'31.12.2013'", 1);
+
+    ASSERT_EQ(cds_.RecordCount(), 1);
+    cds_.First();
+    EXPECT_EQ(cds_.FieldByName("VINCODIGO").AsString(), "000");
+    EXPECT_EQ(cds_.FieldByName("VINCODIGONOME").AsString(), QString::fromUtf8(GetParam().nomeNaLinha));
+    const char* const campos[5] = {"INICIAL", "ATUALIZADO", "EMPENHADO", "LIQUIDADO", "PAGO"};
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(Valor(cds_.FieldByName(campos[c])), Valor(esperado[c])) << campos[c];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, NomesDaAplicacao,
+    ::testing::Values(
+        RegistroAplicacao{"named", {{"300", "000", "Saúde - Geral"}}, "Saúde - Geral"},
+        RegistroAplicacao{"empty name", {{"300", "000", ""}}, ""},
+        RegistroAplicacao{"null name", {{"300", "000", QString()}}, ""},
+        RegistroAplicacao{"not registered", {{"300", "001", "Saúde - Convênios"}}, ""},
+        RegistroAplicacao{"registered twice", {{"300", "000", "Saúde - Geral"}, {"300", "000", "Saúde"}},
+                          "Saúde"}));
 
 TEST_F(GeradorQuadro3, NoQualifyingLineGivesTheDefinedTableWithoutRows)
 {

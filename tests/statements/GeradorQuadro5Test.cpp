@@ -636,6 +636,30 @@ INSTANTIATE_TEST_SUITE_P(Casos, PeriodoPartesABC,
                          ::testing::Values(CasoPeriodo{"'31.03.2013'", 1}, CasoPeriodo{"'30.06.2013'", 1000},
                                            CasoPeriodo{"'31.12.2013'", 1}));
 
+// Half of the lines carry the application code "000", registered with an empty name; the rest
+// carry none. Both kinds share their Quadro 3 rows, and part C counts every line once.
+TEST_F(GeradorQuadro5, PartCCountsCodedAndUncodedLinesUnderAnEmptyApplicationName)
+{
+    LoteInsercao lote = LoteReceitas();
+    lote.Adiciona(CodigoAplicacao{"300", "000", ""}).Adiciona(CodigoAplicacao{"310", "000", ""});
+    for (std::size_t i = 0; i < Despesas.size(); ++i) {
+        LancamentoDiario lancamento = Lancamento(Despesas[i]);
+        if (i % 2 == 0)
+            lancamento.VINCODIGO = "000";
+        lote.Adiciona(lancamento);
+    }
+    ambiente_.Base().Grava(lote);
+    ambiente_.Conecta();
+    Periodo("'31.12.2013'", 1);
+    TEnsinoQ5::GeraQuadroA(cdsQ5A);
+    TEnsinoQ5::GeraQuadroB(cdsQ5B);
+    TEnsinoQ5::GeraQuadroC(cdsQ5C);
+
+    const QDate fim(2013, 12, 31);
+    EXPECT_EQ(Linhas(cdsQ5C), ParteCEsperada(SomasDespesa(Despesas, fim, 1),
+                                             TotalReceitas(TotaisQuadro1(Receitas, fim, 1))));
+}
+
 // Three spending lines (other expenses, retirements, pensions) over a forecast base of 1,000,000
 // and a collected base of 500,000 as part B leaves them, then with either base zero: each
 // amount and its percentage of its base.

@@ -91,6 +91,49 @@ TEST(BaseExercicio, AnExistingDatabaseIsNeverOverwritten)
     EXPECT_NO_THROW(BaseExercicio::Cria(raiz.Caminho(), 2012)) << "another year has a file of its own";
 }
 
+// A code registered twice in a name table: refused where the table has its key, as in a real
+// year; held where the fixture builds the tables without keys. The same name under another
+// code is fine either way.
+TEST(BaseExercicio, NameTablesKeepOneRowPerCodeUnlessBuiltWithoutKeys)
+{
+    const struct {
+        const char* tabela;
+        LoteInsercao duasVezes;
+        LoteInsercao outroCodigo;
+    } casos[] = {
+        {"RECTAB", LoteInsercao().Adiciona(Receita{"1112.02.00.00", "IPTU"}).Adiciona(Receita{"1112.02.00.00", "I.P.T.U."}),
+         LoteInsercao().Adiciona(Receita{"1112.02.00.00", "IPTU"}).Adiciona(Receita{"1112-02-00-00", "IPTU"})},
+        {"FONGRUPO", LoteInsercao().Adiciona(GrupoFonte{"01", "Tesouro"}).Adiciona(GrupoFonte{"01", "Próprios"}),
+         LoteInsercao().Adiciona(GrupoFonte{"01", "Tesouro"}).Adiciona(GrupoFonte{"02", "Tesouro"})},
+        {"VINCODIGO",
+         LoteInsercao().Adiciona(CodigoAplicacao{"300", "000", "Geral"}).Adiciona(CodigoAplicacao{"300", "000", ""}),
+         LoteInsercao().Adiciona(CodigoAplicacao{"300", "000", "Geral"}).Adiciona(CodigoAplicacao{"310", "000", "Geral"})},
+        {"TABCATEC",
+         LoteInsercao().Adiciona(CategoriaEconomica{"3.1.90.01.00", "A"}).Adiciona(CategoriaEconomica{"3.1.90.01.00", "B"}),
+         LoteInsercao().Adiciona(CategoriaEconomica{"3.1.90.01.00", "A"}).Adiciona(CategoriaEconomica{"3.1.90.03.00", "A"})},
+        {"TABSUBFUNCAO", LoteInsercao().Adiciona(Subfuncao{"301", "A"}).Adiciona(Subfuncao{"301", "B"}),
+         LoteInsercao().Adiciona(Subfuncao{"301", "A"}).Adiciona(Subfuncao{"302", "A"})},
+    };
+    PastaTemporaria comChaves, semChaves;
+    int ano = 2001;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.tabela);
+        const BaseExercicio real = BaseExercicio::Cria(comChaves.Caminho(), ano);
+        const BaseExercicio fixture = BaseExercicio::Cria(semChaves.Caminho(), ano++, BaseExercicio::Cadastros::SemChaves);
+        try {
+            real.Grava(caso.duasVezes);
+            ADD_FAILURE() << "a second registration of the code was accepted";
+        } catch (const Erro& erro) {
+            EXPECT_TRUE(erro.Mensagem().contains("PRIMARY")) << erro.what();
+        }
+        EXPECT_NO_THROW(fixture.Grava(caso.duasVezes));
+        EXPECT_NO_THROW(real.Grava(caso.outroCodigo));
+        const QString contagem = QStringLiteral("SELECT COUNT(*) AS V FROM %1;").arg(caso.tabela);
+        EXPECT_EQ(Valor(real, contagem), "2");
+        EXPECT_EQ(Valor(fixture, contagem), "2");
+    }
+}
+
 TEST_F(BaseVazia, AccentedTextsReadBackUnchanged)
 {
     const Cliente cliente{.CLNT1 = "Prefeitura Municipal de São João d'Aliança",

@@ -57,7 +57,7 @@ TEST(DiarioGrande, LeavesTheJournalIndexesActive)
     EXPECT_EQ(Consulta(base, "SELECT COUNT(*) AS V FROM RDB$INDICES WHERE RDB$RELATION_NAME = 'CONDIA_TCE';"
                              "SELECT COUNT(*) AS V FROM RDB$INDICES WHERE RDB$RELATION_NAME = 'CONDIA_TCE' "
                              "AND COALESCE(RDB$INDEX_INACTIVE, 0) <> 0;"),
-              (QStringList{"2", "0"}));
+              (QStringList{"5", "0"}));
 }
 
 } // namespace

@@ -1,0 +1,282 @@
+// Quadros 1, 2, 3 and 5 on a large year: each generator (its queries side by side on the data
+// module's attachments, the merge, the totals) against its own queries run one after another
+// on the data module's one connection, in the same run. Prints both times, their ratio and
+// the goal, and checks that every cell of every run equals the run whose queries went one
+// after another.
+//
+//   bench_quadros [lines] [rounds]      (defaults 1000000 and 3)
+//
+// The year is built by criar-base (the demonstration year plus `lines` generated journal
+// lines) and opened by the data module as the program opens it. Each round runs the
+// generator once and the queries once, alternating which goes first; the verdict is the
+// median of the rounds' ratios. Beside it: the longest query over the sum, and one over the
+// cores, the two floors that running side by side cannot go under. At the end, Quadro 3's
+// committed expense read with more of its joins each time, alone and in as many copies side by
+// side as cores, shows which part of the work stops spreading over the cores.
+#include "RazaoPorRodada.h"
+#include "config/BaseDados.h"
+#include "dataset/ClientDataSet.h"
+#include "platform/Caminhos.h"
+#include "platform/Erro.h"
+#include "statements/UClasseEnsinoQuadro1.h"
+#include "statements/UClasseEnsinoQuadro2.h"
+#include "statements/UClasseEnsinoQuadro3.h"
+#include "statements/UClasseEnsinoQuadro5.h"
+#include "tools/IniLocal.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Passes every command text on to the data module's provider one at a time, keeping it.
+class GravadorConsultas : public DataProvider {
+public:
+    void FetchAll(const QString& commandText, std::vector<FieldDef>& defs,
+                  std::vector<std::vector<Value>>& rows) override
+    {
+        textos.push_back(commandText);
+        dm->dspClasee.FetchAll(commandText, defs, rows);
+    }
+    std::vector<QString> textos;
+};
+
+double segundos(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e9; }
+
+using Celulas = std::vector<std::vector<QString>>;   // per table, every row's fields joined
+
+struct Quadro {
+    const char* nome;
+    int tabelas;
+    std::function<void(std::vector<TClientDataSet>&)> gera;
+    double meta;   // 0: none set
+    QString* longa = nullptr;   // receives the text of its longest query
+};
+
+Celulas celulas(std::vector<TClientDataSet>& tabelas)
+{
+    Celulas todas;
+    for (TClientDataSet& cds : tabelas) {
+        std::vector<QString> linhas;
+        for (cds.First(); !cds.Eof(); cds.Next()) {
+            QString linha;
+            for (int i = 0; i < cds.FieldCount(); ++i) {
+                TField campo = cds.Fields(i);
+                linha += (campo.IsNull() ? QStringLiteral("null")
+                          : campo.DataType() == FieldType::Float ? QString::number(campo.AsFloat(), 'g', 17)
+                                                                 : campo.AsString()) + '|';
+            }
+            linhas.push_back(linha);
+        }
+        todas.push_back(std::move(linhas));
+    }
+    return todas;
+}
+
+// Seconds for one generation into new tables, whose cells go to `saida`.
+double gera(const Quadro& quadro, Celulas& saida)
+{
+    std::vector<TClientDataSet> tabelas(quadro.tabelas);
+    QElapsedTimer t;
+    t.start();
+    quadro.gera(tabelas);
+    const double s = segundos(t);
+    saida = celulas(tabelas);
+    return s;
+}
+
+// Seconds for the statements run one after another on the data module's connection, every
+// row fetched; each statement's own seconds go to `cada`.
+double umaAposOutra(const std::vector<QString>& textos, std::vector<double>& cada)
+{
+    cada.clear();
+    QElapsedTimer t;
+    t.start();
+    for (const QString& sql : textos) {
+        QElapsedTimer uma;
+        uma.start();
+        dm->Conexao.Executa(sql, {});
+        cada.push_back(segundos(uma));
+    }
+    return segundos(t);
+}
+
+// Where side by side stops paying: `sql` alone, then as many copies side by side as there are
+// cores; the copies' speed-up is the cores when nothing is shared, 1 when they wait in line.
+void escala(const char* nome, const QString& sql, unsigned nucleos)
+{
+    QElapsedTimer t;
+    t.start();
+    dm->Conexao.Executa(sql, {});
+    const double sozinha = segundos(t);
+    t.restart();
+    dm->Conexao.ExecutaLote(std::vector<QString>(nucleos, sql));
+    const double lado = segundos(t);
+    std::printf("  %-44s sozinha %.2f s   %u cópias lado a lado %.2f s   ganho %.2f de %u\n", nome, sozinha,
+                nucleos, lado, nucleos * sozinha / lado, nucleos);
+    std::fflush(stdout);
+}
+
+void mede(const Quadro& quadro, int rodadas, unsigned nucleos)
+{
+    // A first run, its queries one after another, records them and gives the reference cells.
+    Celulas referencia;
+    GravadorConsultas gravador;
+    dm->cdsClasse.SetProvider(&gravador);
+    gera(quadro, referencia);
+    dm->cdsClasse.SetProvider(&dm->dspClasee);
+    std::vector<double> cada;
+    umaAposOutra(gravador.textos, cada);
+    // A first run side by side opens the extra attachments, which the program then keeps.
+    Celulas lado;
+    gera(quadro, lado);
+    int diferentes = lado != referencia;
+
+    RazaoPorRodada razao;
+    double maisLonga = 0;
+    for (int i = 0; i < rodadas; ++i) {
+        double g = 0, c = 0;
+        if (i % 2 == 0) {
+            g = gera(quadro, lado);
+            c = umaAposOutra(gravador.textos, cada);
+        } else {
+            c = umaAposOutra(gravador.textos, cada);
+            g = gera(quadro, lado);
+        }
+        razao.Acrescenta(g, c);
+        diferentes += lado != referencia;
+        maisLonga = std::max(maisLonga, *std::max_element(cada.begin(), cada.end()) / c);
+    }
+
+    std::size_t linhas = 0;
+    for (const std::vector<QString>& tabela : referencia)
+        linhas += tabela.size();
+    std::printf("%s: %zu consultas, %zu linhas nas tabelas\n", quadro.nome, gravador.textos.size(), linhas);
+    std::printf("  gerador %.3f s   consultas uma após outra %.3f s   razão %.3f (%.3f a %.3f)\n", razao.Medido(),
+                razao.Referencia(), razao.Razao(), razao.MenorRazao(), razao.MaiorRazao());
+    std::printf("  pisos: consulta mais longa / soma %.3f   1 / %u núcleos %.3f\n", maisLonga, nucleos,
+                1.0 / nucleos);
+    std::printf("  células iguais às da execução uma após outra: %s\n",
+                diferentes == 0 ? "sim, em todas as rodadas" : "NÃO");
+    if (quadro.meta > 0)
+        std::printf("  meta: razão até %.2f em 8 núcleos: %s\n", quadro.meta,
+                    razao.Razao() <= quadro.meta ? "dentro da meta" : "ACIMA DA META");
+    std::fflush(stdout);
+    if (quadro.longa)
+        *quadro.longa = gravador.textos[std::max_element(cada.begin(), cada.end()) - cada.begin()];
+}
+
+void periodoAnual()
+{
+    UClasseEnsinoQuadro1::DataFim = UClasseEnsinoQuadro2::DataFim = UClasseEnsinoQuadro3::DataFim =
+        UClasseEnsinoQuadro5::DataFim = "'31.12.2013'";
+    UClasseEnsinoQuadro1::DivisorUnidade = UClasseEnsinoQuadro2::DivisorUnidade =
+        UClasseEnsinoQuadro3::DivisorUnidade = UClasseEnsinoQuadro5::DivisorUnidade = 1;
+    UClasseEnsinoQuadro5::Exercicio = "2013";
+    UClasseEnsinoQuadro5::DataIni = "'01.01.2013'";
+}
+
+QString maisLongaQuadro3;
+
+const Quadro quadros[] = {
+    {"Quadro 1", 1, [](std::vector<TClientDataSet>& t) { TEnsinoQ1::GeraQuadro(t[0]); }, 0.5},
+    {"Quadro 2", 1, [](std::vector<TClientDataSet>& t) { TEnsinoQ2::GeraQuadro(t[0], "O"); }, 0},
+    {"Quadro 3", 1, [](std::vector<TClientDataSet>& t) { TEnsinoQ3::GeraQuadro(t[0]); }, 0.35,
+     &maisLongaQuadro3},
+    {"Quadro 5", 3,
+     [](std::vector<TClientDataSet>& t) {
+         TEnsinoQ5::GeraQuadroA(t[0]);
+         TEnsinoQ5::GeraQuadroB(t[1]);
+         TEnsinoQ5::GeraQuadroC(t[2]);
+     },
+     0.35},
+};
+
+// The committed expense of function 10 read three ways, heavier each time: the journal lines
+// alone, with their budget line and commitment (each a lookup by key into a small table), and
+// as Quadro 3 reads them, with the four name tables besides. Side by side, each shows whether
+// its part of the work still spreads over the cores.
+const char* const empenhadoSoDiario =
+    "SELECT P.CDFUNCAO, P.CDSUBFUNCAO, P.FONGRUPO, P.VINGRUPO, P.VINCODIGO, P.CDCATEC, "
+    "SUM(P.CREDI) - SUM(P.DEBIT) FROM CONDIA_TCE P WHERE P.BALCO LIKE '62213%' AND P.DATAE <= '31.12.2013' "
+    "GROUP BY 1, 2, 3, 4, 5, 6";
+const char* const empenhadoComDotacaoEEmpenho =
+    "SELECT COALESCE(P.CDFUNCAO, D.FUNCAO, SUBSTRING(E.CFPRO_ANT FROM 1 FOR 2)), "
+    "COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)), P.FONGRUPO, "
+    "COALESCE(P.VINGRUPO, '000'), COALESCE(P.VINCODIGO, '000'), COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT), "
+    "SUM(P.CREDI) - SUM(P.DEBIT) FROM CONDIA_TCE P LEFT JOIN DESDIS D ON D.FICHA = P.FICHA_DES "
+    "LEFT JOIN DESPES E ON E.PKEMP = P.PKEMP WHERE P.BALCO LIKE '62213%' AND P.DATAE <= '31.12.2013' "
+    "GROUP BY 1, 2, 3, 4, 5, 6";
+
+// Builds the year with criar-base, then measures each statement; the exit code.
+int executa(qint64 linhas, int rodadas)
+{
+    QTemporaryDir pastaPrograma;
+    const QString pasta = pastaPrograma.path() + "/";
+    DefinePastaPrograma(pasta);
+    const QString bin = QGuiApplication::applicationDirPath() + "/";
+    if (!QFile::link(bin + "dbxfb.dll", pasta + "dbxfb.dll")) {
+        std::fprintf(stderr, "Não foi possível ligar dbxfb.dll na pasta do programa.\n");
+        return 1;
+    }
+
+    std::printf("criar-base: exercício de demonstração com mais %lld lançamentos no diário...\n",
+                static_cast<long long>(linhas));
+    std::fflush(stdout);
+    QElapsedTimer carga;
+    carga.start();
+    QProcess criarBase;
+    criarBase.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    criarBase.start(bin + "criar-base", {"--raiz", pasta + "base/", "--ano", "2013", "--demo", "--linhas",
+                                         QString::number(linhas)});
+    if (!criarBase.waitForFinished(-1) || criarBase.exitCode() != 0) {
+        std::fprintf(stderr, "criar-base falhou.\n");
+        return 1;
+    }
+    EscreveIniLocal(pasta, pasta + "base/", 2013);
+    std::printf("  pronto em %.1f s\n", carga.elapsed() / 1000.0);
+
+    const std::unique_ptr<Tdm> modulo = Tdm::Cria();
+    if (!modulo)
+        return 1;
+    UClasseEnsinoQuadro1::AtualizaCodigosNumericosReceita();
+    periodoAnual();
+
+    const unsigned nucleos = std::max(1u, std::thread::hardware_concurrency());
+    std::printf("%u núcleos; %d rodadas (tempos: mediana; razão: mediana das razões de cada rodada, menor a "
+                "maior)\n",
+                nucleos, rodadas);
+    for (const Quadro& quadro : quadros)
+        mede(quadro, rodadas, nucleos);
+    std::printf("Onde o lado a lado deixa de render, no empenhado do Quadro 3:\n");
+    escala("só as linhas do diário", empenhadoSoDiario, nucleos);
+    escala("com dotação e empenho", empenhadoComDotacaoEEmpenho, nucleos);
+    escala("e as quatro tabelas de nomes (o Quadro 3)", maisLongaQuadro3, nucleos);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The data module's start-up reads the body's logo, which needs a (headless) GUI application.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
+    try {
+        return executa(argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000,
+                       argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 3);
+    } catch (const Erro& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}

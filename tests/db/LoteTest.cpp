@@ -1,0 +1,211 @@
+// Statements run side by side on a connection and its extra attachments: the same results as
+// one after another, in their order; the first failure as it would have come; the extra
+// attachments bounded by the cores, closed after a failure and with the connection, and done
+// without where the database refuses them. On the embedded engine and on a real server.
+#include "db/SQLConnection.h"
+#include "tests/db/BancoTeste.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+const char* const esquemaNumeros = R"(
+CREATE TABLE NUMEROS (N INTEGER, NOME VARCHAR(20));
+CREATE ROLE RoleName;
+GRANT SELECT ON NUMEROS TO RoleName;
+GRANT RoleName TO KWDTAVO8;
+SET TERM ^;
+EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN
+  WHILE (I <= 3000) DO BEGIN
+    INSERT INTO NUMEROS VALUES (:I, 'n' || :I);
+    I = I + 1;
+  END
+END^
+SET TERM ;^
+)";
+
+// What a database administrator writes to hold each user to one attachment.
+const char* const umaConexaoPorUsuario = R"(
+CREATE EXCEPTION LIMITE_CONEXOES 'Limite de conexões simultâneas do usuário atingido.';
+SET TERM ^;
+CREATE TRIGGER UMA_CONEXAO_POR_USUARIO ON CONNECT AS
+BEGIN
+  IF (CURRENT_USER = 'KWDTAVO8' AND EXISTS(SELECT 1 FROM MON$ATTACHMENTS
+      WHERE MON$USER = CURRENT_USER AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION)) THEN
+    EXCEPTION LIMITE_CONEXOES;
+END^
+SET TERM ;^
+)";
+
+// Twenty statements with results of different shapes and sizes, heavy enough to overlap.
+std::vector<QString> Consultas()
+{
+    std::vector<QString> sqls;
+    for (int i = 1; i <= 20; ++i)
+        sqls.push_back(QStringLiteral("SELECT A.N, A.NOME, COUNT(*) * %1 AS QUANTOS FROM NUMEROS A "
+                                      "JOIN NUMEROS B ON MOD(B.N, 97) = MOD(A.N, 97) WHERE MOD(A.N, %2) = 0 "
+                                      "GROUP BY A.N, A.NOME ORDER BY A.N DESC")
+                           .arg(i)
+                           .arg(i + 1));
+    return sqls;
+}
+
+std::string Celulas(const ResultadoSql& resultado)
+{
+    std::string texto;
+    for (const FieldDef& campo : resultado.campos)
+        texto += campo.name.toStdString() + ";";
+    for (const std::vector<Value>& linha : resultado.linhas) {
+        texto += "\n";
+        for (const Value& valor : linha)
+            texto += (valor.IsNull() ? QStringLiteral("null") : valor.AsString()).toStdString() + ";";
+    }
+    return texto;
+}
+
+std::size_t Nucleos() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+class Lote : public testing::TestWithParam<bool> {
+protected:
+    void Prepara(const QString& esquemaExtra = QString())
+    {
+        const bool noServidor = GetParam();
+        if (noServidor && ServidorTeste().isEmpty())
+            GTEST_SKIP() << "no Firebird server for this run (PEL_SERVIDOR_TESTE unset)";
+        arquivo_ = pasta_.Caminho() + "LOTE.FDB";
+        CriaBanco(arquivo_, esquemaNumeros + esquemaExtra);
+        PastaServidor::LiberaParaServidor(arquivo_);
+        database_ = noServidor ? ServidorTeste() + ":" + arquivo_ : arquivo_;
+        ConfiguraConexao(conexao_, database_);
+    }
+
+    // The user's attachments to the database, seen from `conexao`.
+    static int AnexosDoUsuario(TSQLConnection& conexao)
+    {
+        return conexao
+            .Executa("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$USER = CURRENT_USER", {})
+            .linhas.at(0)
+            .at(0)
+            .AsString()
+            .toInt();
+    }
+
+    // Every statement run one after another on a connection of its own.
+    std::vector<std::string> UmaAUma(const std::vector<QString>& sqls)
+    {
+        TSQLConnection sozinha;
+        ConfiguraConexao(sozinha, database_);
+        std::vector<std::string> resultados;
+        for (const QString& sql : sqls)
+            resultados.push_back(::Celulas(sozinha.Executa(sql, {})));
+        return resultados;
+    }
+
+    static std::vector<std::string> Celulas(const std::vector<ResultadoLote>& lote)
+    {
+        std::vector<std::string> resultados;
+        for (const ResultadoLote& r : lote) {
+            EXPECT_FALSE(r.erro);
+            resultados.push_back(::Celulas(r.resultado));
+        }
+        return resultados;
+    }
+
+    PastaServidor pasta_;
+    QString arquivo_, database_;
+    TSQLConnection conexao_;
+};
+
+TEST_P(Lote, EveryCellAndTheOrderAreThoseOfOneStatementAfterAnother)
+{
+    Prepara();
+    const std::vector<QString> sqls = Consultas();
+    const std::vector<std::string> esperados = UmaAUma(sqls);
+
+    EXPECT_EQ(Celulas(conexao_.ExecutaLote(sqls)), esperados);
+    // One extra attachment for each further core, kept for the next batch.
+    const int extras = static_cast<int>(std::min(Nucleos(), sqls.size()) - 1);
+    EXPECT_EQ(conexao_.AnexosExtras(), extras);
+    EXPECT_EQ(AnexosDoUsuario(conexao_), 1 + extras);
+    EXPECT_EQ(Celulas(conexao_.ExecutaLote(sqls)), esperados);
+    EXPECT_EQ(AnexosDoUsuario(conexao_), 1 + extras);
+
+    // A short batch opens no more than it needs; an empty one runs nothing.
+    EXPECT_EQ(Celulas(conexao_.ExecutaLote({sqls[3]})), std::vector<std::string>{esperados[3]});
+    EXPECT_TRUE(conexao_.ExecutaLote({}).empty());
+}
+
+TEST_P(Lote, AFailureEndsTheResultsThereWithItsOwnErrorAndClosesTheExtraAttachments)
+{
+    Prepara();
+    std::vector<QString> sqls = Consultas();
+    const QString falha = "SELECT N FROM TABELA_QUE_NAO_HA";
+    sqls.insert(sqls.begin() + 2, falha);
+    sqls.insert(sqls.begin() + 9, "SELECT NADA FROM NUMEROS");   // fails too, later
+    QString mensagemSozinha;
+    try {
+        conexao_.Executa(falha, {});
+    } catch (const ErroBancoDados& e) {
+        mensagemSozinha = e.Mensagem();
+    }
+    ASSERT_TRUE(mensagemSozinha.contains("TABELA_QUE_NAO_HA"));
+
+    const std::vector<ResultadoLote> lote = conexao_.ExecutaLote(sqls);
+
+    ASSERT_EQ(lote.size(), 3u);
+    const std::vector<std::string> esperados = UmaAUma({sqls[0], sqls[1]});
+    EXPECT_EQ(Celulas({lote[0], lote[1]}), esperados);
+    ASSERT_TRUE(lote[2].erro);
+    try {
+        std::rethrow_exception(lote[2].erro);
+    } catch (const ErroBancoDados& e) {
+        EXPECT_EQ(e.Mensagem(), mensagemSozinha);
+    }
+    EXPECT_EQ(conexao_.AnexosExtras(), 0);
+    EXPECT_EQ(AnexosDoUsuario(conexao_), 1);
+    // The next batch opens its attachments again.
+    EXPECT_EQ(Celulas(conexao_.ExecutaLote(Consultas())), UmaAUma(Consultas()));
+}
+
+TEST_P(Lote, ClosingTheConnectionClosesItsExtraAttachments)
+{
+    Prepara();
+    conexao_.ExecutaLote(Consultas());
+    ASSERT_GT(conexao_.AnexosExtras(), 0);
+
+    conexao_.Close();
+
+    EXPECT_EQ(conexao_.AnexosExtras(), 0);
+    TSQLConnection outra;
+    ConfiguraConexao(outra, database_);
+    EXPECT_EQ(AnexosDoUsuario(outra), 1);
+}
+
+TEST_P(Lote, ADatabaseThatRefusesMoreAttachmentsGetsTheBatchOnTheOneConnection)
+{
+    Prepara(umaConexaoPorUsuario);
+    // The limit holds: a second attachment of the user is refused.
+    conexao_.Open();
+    TSQLConnection segunda;
+    ConfiguraConexao(segunda, database_);
+    EXPECT_THROW(segunda.Open(), ErroBancoDados);
+
+    const std::vector<QString> sqls = Consultas();
+    std::vector<std::string> esperados;
+    for (const QString& sql : sqls)
+        esperados.push_back(::Celulas(conexao_.Executa(sql, {})));
+
+    EXPECT_EQ(Celulas(conexao_.ExecutaLote(sqls)), esperados);
+    EXPECT_EQ(conexao_.AnexosExtras(), 0);
+    EXPECT_EQ(AnexosDoUsuario(conexao_), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EmbutidoEServidor, Lote, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Servidor" : "Embutido";
+                         });
+
+} // namespace
