@@ -45,7 +45,8 @@ public:
     // Loads the client library `bibliotecaCliente` and opens a connection with the
     // name/value parameters (Database, User_Name, Password, RoleName, SQLDialect,
     // ServerCharSet, IsolationLevel, WaitOnLocks; other names are accepted and ignored).
-    // A RoleName that the user was not granted refuses the connection.
+    // The server decides about RoleName: a role the user was not granted is not taken, and
+    // reads then succeed or fail by the user's own rights.
     virtual std::unique_ptr<ConexaoDriver> Conecta(const QString& bibliotecaCliente,
                                                    const ListaParametros& parametros) = 0;
 };
