@@ -14,6 +14,8 @@ PACKAGES=(
   poppler-utils
   xdg-utils
   locales
+  libxcb1-dev
+  xvfb x11-apps
 )
 
 missing=()

@@ -5,10 +5,12 @@
 #include "platform/Caminhos.h"
 #include "platform/Mensagens.h"
 #include "shell/PrincipalSaude2013.h"
+#include "shell/TelaGrafica.h"
 #include "widgets/ExibidorMensagensQt.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -27,6 +29,10 @@ const char* const kMensagemDriver =
 
 int main(int argc, char** argv)
 {
+    if (!TelaGraficaDisponivel(argc, argv)) {
+        std::fputs(kMensagemSemTelaGrafica, stderr);
+        return EXIT_FAILURE;
+    }
     QApplication app(argc, argv);
     ExibidorMensagensQt exibidor;
     DefineExibidorMensagens(&exibidor);

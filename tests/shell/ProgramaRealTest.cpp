@@ -153,4 +153,39 @@ TEST(ProgramaReal, SemODriverMostraAMensagemETermina)
     EXPECT_NE(execucao.codigo, 0);
 }
 
+// A display number with no X server behind it: no socket and no lock file.
+QString TelaSemServidor()
+{
+    for (int numero = 90;; ++numero)
+        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(numero)) &&
+            !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(numero)))
+            return QStringLiteral(":%1").arg(numero);
+}
+
+TEST(ProgramaReal, SemTelaGraficaAvisaEmPortuguesETermina)
+{
+    const struct {
+        const char* caso;
+        QString tela;   // "" : DISPLAY unset
+    } casos[] = {{"sem DISPLAY", QString()}, {"DISPLAY sem servidor", TelaSemServidor()}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        QProcess programa;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        ambiente.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        ambiente.remove(QStringLiteral("DISPLAY"));
+        if (!caso.tela.isEmpty())
+            ambiente.insert(QStringLiteral("DISPLAY"), caso.tela);
+        programa.setProcessEnvironment(ambiente);
+        programa.start(QCoreApplication::applicationDirPath() + "/Pelorin2013.exe",
+                       {QStringLiteral("xq"), QStringLiteral("-"), QStringLiteral("ana")});
+        ASSERT_TRUE(programa.waitForFinished(10000));
+        EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
+        EXPECT_NE(programa.exitCode(), 0);
+        const QString erro = QString::fromUtf8(programa.readAllStandardError());
+        EXPECT_TRUE(erro.contains(QString::fromUtf8("precisa de uma tela gráfica"))) << erro.toStdString();
+    }
+}
+
 } // namespace
