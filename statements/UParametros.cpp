@@ -1,6 +1,7 @@
 #include "statements/UParametros.h"
 
 #include "config/Configuracao.h"
+#include "platform/Erro.h"
 #include "platform/IniFile.h"
 #include "widgets/ErroPadrao.h"
 #include "widgets/TGrupoRadio.h"
@@ -102,6 +103,23 @@ void TfrmParamentros::FormShow()
 void TfrmParamentros::Button1Click()
 {
     const QString valor = RadioGroup1->ItemIndex() == 0 ? kPorOrcamento : kPorCronograma;
-    if (ExecutaProtegido([&] { GravaChaveQuadro2(valor); }))
+    const bool gravou = ExecutaProtegido([&] {
+        try {
+            GravaChaveQuadro2(valor);
+        } catch (const Erro& erro) {
+            throw Erro(erro.Mensagem() +
+                       QStringLiteral("\n\nA opção escolhida não foi gravada. Clique em \"Sair\" para "
+                                      "tentar de novo ou tecle Esc para sair sem gravá-la."));
+        }
+    });
+    if (gravou)
         accept();
+    else
+        gravacaoFalhou_ = true;
+}
+
+void TfrmParamentros::reject()
+{
+    if (gravacaoFalhou_)
+        QDialog::reject();
 }
