@@ -37,6 +37,9 @@ public:
     // `parametros` fill the statement's "?" in order. The texts travel in WIN1252: a text
     // holding a character that WIN1252 cannot represent is refused before it is sent.
     virtual ResultadoSql Executa(const QString& sql, const std::vector<Value>& parametros) = 0;
+    // Callable from any thread while another runs Executa: the statement running now ends
+    // with an error; nothing happens when none runs.
+    virtual void Interrompe() = 0;
 };
 
 class DriverSql {

@@ -35,10 +35,27 @@ void TSQLConnection::Open()
         return;
     if (BeforeConnect)
         BeforeConnect(*this);
-    conexao_ = carregaDriver()->Conecta(VendorLib, Params);
+    std::unique_ptr<ConexaoDriver> nova = carregaDriver()->Conecta(VendorLib, Params);
+    {
+        const std::lock_guard trava(trocaConexao_);
+        conexao_ = std::move(nova);
+    }
+    if (AfterConnect)
+        AfterConnect(*this);
 }
 
-void TSQLConnection::Close() { conexao_.reset(); }
+void TSQLConnection::Close()
+{
+    const std::lock_guard trava(trocaConexao_);
+    conexao_.reset();
+}
+
+void TSQLConnection::Interrompe()
+{
+    const std::unique_lock trava(trocaConexao_, std::try_to_lock);
+    if (trava.owns_lock() && conexao_)
+        conexao_->Interrompe();
+}
 
 ResultadoSql TSQLConnection::Executa(const QString& sql, const std::vector<Value>& parametros)
 {

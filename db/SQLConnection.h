@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 // Raised by a before-connect handler that has told the user why the connection must not be
 // made: the connection is not attempted and nothing more is to be shown.
@@ -37,6 +38,8 @@ public:
     // Runs before every connection attempt and may change the settings above; throwing
     // (ConexaoCancelada among others) stops the attempt.
     std::function<void(TSQLConnection&)> BeforeConnect;
+    // Runs after every connection made.
+    std::function<void(TSQLConnection&)> AfterConnect;
 
     // Does nothing when connected. Raises ErroBancoDados naming the file when the driver
     // module cannot be loaded or lacks its entry point, and the driver's error when the
@@ -48,7 +51,13 @@ public:
     // Runs one statement (connecting first when needed), committed on its own.
     ResultadoSql Executa(const QString& sql, const std::vector<Value>& parametros);
 
+    // From any thread: the statement running on this connection ends with an error. Nothing
+    // happens when none runs, or while the connection is being made or closed.
+    void Interrompe();
+
 private:
     DriverSql* carregaDriver() const;
     std::unique_ptr<ConexaoDriver> conexao_;
+    // Keeps the driver's connection alive while another thread interrupts it.
+    std::mutex trocaConexao_;
 };

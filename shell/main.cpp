@@ -3,6 +3,7 @@
 #include "config/BaseDados.h"
 #include "config/UImg.h"
 #include "platform/Caminhos.h"
+#include "platform/Encerramento.h"
 #include "platform/Mensagens.h"
 #include "shell/PrincipalSaude2013.h"
 #include "shell/TelaGrafica.h"
@@ -33,6 +34,14 @@ int main(int argc, char** argv)
         std::fputs(kMensagemSemTelaGrafica, stderr);
         return EXIT_FAILURE;
     }
+    // A signal ends the main loop (and any loop of a modal window) through the loop itself.
+    PreparaEncerramento({[](int codigo) {
+                             if (QCoreApplication* aplicacao = QCoreApplication::instance())
+                                 QMetaObject::invokeMethod(
+                                     aplicacao, [codigo] { QCoreApplication::exit(codigo); },
+                                     Qt::QueuedConnection);
+                         },
+                         InterrompeOperacoesDoBanco, FechaConexoesDoBanco});
     QApplication app(argc, argv);
     ExibidorMensagensQt exibidor;
     DefineExibidorMensagens(&exibidor);

@@ -131,6 +131,15 @@ void ConexaoFirebird::desconecta()
     conexao_ = nullptr;
 }
 
+void ConexaoFirebird::Interrompe()
+{
+    // The attachment's own cancel request, made for use from another thread; with nothing
+    // running it only reports that, which is of no interest here.
+    CheckStatusWrapper status(mestre_->getStatus());
+    conexao_->cancelOperation(&status, fb_cancel_raise);
+    status.dispose();
+}
+
 ResultadoSql ConexaoFirebird::Executa(const QString& sql, const std::vector<Value>& parametros)
 {
     const QByteArray texto = CodificaParaEnvio(sql, "O comando SQL");

@@ -22,6 +22,7 @@ public:
     ConexaoFirebird& operator=(const ConexaoFirebird&) = delete;
 
     ResultadoSql Executa(const QString& sql, const std::vector<Value>& parametros) override;
+    void Interrompe() override;
 
 private:
     void conecta(const OpcoesConexao& opcoes);
