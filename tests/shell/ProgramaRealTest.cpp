@@ -3,6 +3,7 @@
 // which the test presses Enter as the user would.
 #include "config/BaseDados.h"
 #include "tests/statements/AmbientePrograma.h"
+#include "tests/support/ServidorX.h"
 #include "tools/ExecutorIsql.h"
 #include "tools/LoteInsercao.h"
 
@@ -17,6 +18,7 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -177,13 +179,12 @@ struct Termino {
     qint64 ms = -1;          // from the signal to the end
 };
 
-// Starts the program of `ambiente` on the offscreen platform; once it has the database open and
-// `esperaMs` more have passed, sends it `sinal` and waits for its end.
-Termino EncerraComSinal(const AmbientePrograma& ambiente, int sinal, int esperaMs)
+// Starts the program of `ambiente` in `variaveis`; once it has the database open and `esperaMs`
+// more have passed, ends it from outside with `encerra` and waits for its end.
+Termino EncerraDeFora(const AmbientePrograma& ambiente, const QProcessEnvironment& variaveis, int esperaMs,
+                      const std::function<void(pid_t)>& encerra)
 {
     QProcess programa;
-    QProcessEnvironment variaveis = QProcessEnvironment::systemEnvironment();
-    variaveis.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     programa.setProcessEnvironment(variaveis);
     programa.setProcessChannelMode(QProcess::ForwardedChannels);
     programa.start(ambiente.Pasta().Caminho() + QStringLiteral("Pelorin2013.exe"),
@@ -199,7 +200,7 @@ Termino EncerraComSinal(const AmbientePrograma& ambiente, int sinal, int esperaM
     QThread::msleep(static_cast<unsigned long>(esperaMs));
     if (programa.state() == QProcess::NotRunning)
         return termino;
-    ::kill(static_cast<pid_t>(programa.processId()), sinal);
+    encerra(static_cast<pid_t>(programa.processId()));
     relogio.restart();
     termino.terminou = programa.waitForFinished(10000);
     termino.ms = relogio.elapsed();
@@ -211,6 +212,13 @@ Termino EncerraComSinal(const AmbientePrograma& ambiente, int sinal, int esperaM
     termino.normal = programa.exitStatus() == QProcess::NormalExit;
     termino.codigo = programa.exitCode();
     return termino;
+}
+
+QProcessEnvironment SemTela()
+{
+    QProcessEnvironment variaveis = QProcessEnvironment::systemEnvironment();
+    variaveis.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return variaveis;
 }
 
 // The body's record becomes a view that takes minutes to compute: start-up's read of it is a
@@ -247,7 +255,8 @@ TEST(ProgramaReal, SinalDeEncerramentoTerminaOProgramaELiberaABase)
             ambiente.Base().Grava(LoteInsercao().Adiciona(ClienteTeste()));
         CopiaPrograma(ambiente.Pasta().Caminho());
 
-        const Termino termino = EncerraComSinal(ambiente, caso.sinal, 1500);
+        const Termino termino =
+            EncerraDeFora(ambiente, SemTela(), 1500, [&](pid_t pid) { ::kill(pid, caso.sinal); });
         EXPECT_TRUE(termino.terminou);
         EXPECT_LT(termino.ms, 3000);
         EXPECT_TRUE(termino.normal);
@@ -255,6 +264,30 @@ TEST(ProgramaReal, SinalDeEncerramentoTerminaOProgramaELiberaABase)
             EXPECT_NE(termino.codigo, 0);
         else
             EXPECT_EQ(termino.codigo, 128 + caso.sinal);
+        EXPECT_TRUE(TestaConexao(QStringLiteral("TAVO2013.FDB"), QStringLiteral("D")));
+    }
+}
+
+// A logout takes the display away, after a SIGTERM or without one: the program ends within
+// seconds (the toolkit ends it when its display is gone) and its database is free.
+TEST(ProgramaReal, TelaQueSomeTerminaOProgramaELiberaABase)
+{
+    for (const bool comSinal : {false, true}) {
+        SCOPED_TRACE(comSinal ? "SIGTERM e a tela some" : "a tela some");
+        AmbientePrograma ambiente;
+        ambiente.Base().Grava(LoteInsercao().Adiciona(ClienteTeste()));
+        CopiaPrograma(ambiente.Pasta().Caminho());
+        ServidorX servidor;
+        ASSERT_TRUE(servidor.Ativo()) << "Xvfb não iniciou";
+
+        const Termino termino = EncerraDeFora(ambiente, servidor.Ambiente(), 1500, [&](pid_t pid) {
+            if (comSinal)
+                ::kill(pid, SIGTERM);
+            servidor.Termina();
+        });
+        EXPECT_TRUE(termino.terminou);
+        EXPECT_LT(termino.ms, 3000);
+        EXPECT_TRUE(termino.normal);
         EXPECT_TRUE(TestaConexao(QStringLiteral("TAVO2013.FDB"), QStringLiteral("D")));
     }
 }
