@@ -150,6 +150,7 @@ Tdm::~Tdm()
         if (moduloVivo == this)
             moduloVivo = nullptr;
     }
+    FechaConexoes();
     if (dm == this)
         dm = nullptr;
     OpcaoQuadro2.clear();

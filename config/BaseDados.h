@@ -56,8 +56,9 @@ public:
     // reads the logo.
     TClientDataSet& AbreLogo();
 
-    // Closes every database connection the module holds. Whatever else holds an attachment
-    // for the module closes it here too.
+    // Closes every database connection the module holds: the one way they are closed, at the
+    // module's destruction and at a process exit that skips it. Whatever else holds an
+    // attachment for the module closes it here too.
     void FechaConexoes();
     // From any thread: the statements running on the module's connections end with an error.
     void InterrompeOperacoes();
