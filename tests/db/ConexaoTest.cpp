@@ -6,6 +6,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -137,7 +139,8 @@ TEST_F(Conexao, BancoInexistenteTrazAMensagemDoFirebird)
     conexao_.Params.DefineValor("Database", pasta_.path() + "/ARQ2013/TAVO2013.FDB");
     const QString mensagem = erroAoAbrir(conexao_);
     EXPECT_TRUE(mensagem.contains("TAVO2013.FDB")) << mensagem.toStdString();
-    EXPECT_TRUE(mensagem.contains("No such file or directory")) << mensagem.toStdString();
+    // The system's reason, in the language of the process's locale.
+    EXPECT_TRUE(mensagem.contains(QString::fromLocal8Bit(std::strerror(ENOENT)))) << mensagem.toStdString();
 }
 
 TEST_F(Conexao, ValoresDeParametroQueODriverNaoSuportaSaoRecusados)
