@@ -2,17 +2,9 @@
 
 #include <QDataStream>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QThread>
 #include <bit>
 
 namespace {
-
-bool telaOcupada(int numero)
-{
-    return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(numero)) ||
-           QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(numero));
-}
 
 // The part of `pixel` that `mascara` selects, scaled to 0..255.
 int componente(quint32 pixel, quint32 mascara)
@@ -60,25 +52,20 @@ QImage leXwd(const QByteArray& dados)
 
 ServidorX::ServidorX()
 {
-    // Another test may take a free number at the same moment: Xvfb then refuses it, and the
-    // next one is tried.
-    for (int numero = 50; numero < 150 && tela_.isEmpty(); ++numero) {
-        if (telaOcupada(numero))
-            continue;
-        const QString tela = QStringLiteral(":%1").arg(numero);
-        xvfb_.start(QStringLiteral("Xvfb"), {tela, "-screen", "0", "800x600x24", "-nolisten", "tcp"});
-        if (!xvfb_.waitForStarted(5000))
-            return;
-        QElapsedTimer relogio;
-        relogio.start();
-        while (relogio.elapsed() < 10000 && xvfb_.state() == QProcess::Running &&
-               !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(numero)))
-            QThread::msleep(20);
-        if (xvfb_.state() == QProcess::Running)
-            tela_ = tela;
-        else
-            xvfb_.waitForFinished(1000);
-    }
+    // Xvfb picks a free display number itself and writes it once it accepts connections.
+    xvfb_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    xvfb_.start(QStringLiteral("Xvfb"),
+                {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"});
+    if (!xvfb_.waitForStarted(5000))
+        return;
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!xvfb_.canReadLine() && relogio.elapsed() < 10000 && xvfb_.state() == QProcess::Running)
+        xvfb_.waitForReadyRead(100);
+    bool numero = false;
+    const int tela = QString::fromLatin1(xvfb_.readLine()).trimmed().toInt(&numero);
+    if (numero)
+        tela_ = QStringLiteral(":%1").arg(tela);
 }
 
 ServidorX::~ServidorX() { Termina(); }

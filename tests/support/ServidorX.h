@@ -1,5 +1,5 @@
 #pragma once
-// A private X server (Xvfb) on a free display number, for the tests that must see what reaches
+// A private X server (Xvfb) on a display number it finds free, for the tests that must see what reaches
 // a real screen or what the program does when its display goes away. The screen is read back
 // with xwd, the X server's own window dump.
 
