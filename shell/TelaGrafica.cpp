@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <xcb/xcb.h>
 
@@ -43,8 +44,9 @@ bool TelaGraficaDisponivel(int argc, char** argv)
         tela = naoVazio(std::getenv("DISPLAY"));
     if (!tela)
         return false;
-    xcb_connection_t* conexao = xcb_connect(tela, nullptr);
-    const bool conectou = xcb_connection_has_error(conexao) == 0;
-    xcb_disconnect(conexao);
-    return conectou;
+    // The connection stays open for the program's life: an X server whose only client leaves
+    // resets, and would refuse the toolkit's own connection for a moment.
+    static const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> conexao(xcb_connect(tela, nullptr),
+                                                                                     &xcb_disconnect);
+    return xcb_connection_has_error(conexao.get()) == 0;
 }

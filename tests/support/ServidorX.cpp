@@ -52,10 +52,12 @@ QImage leXwd(const QByteArray& dados)
 
 ServidorX::ServidorX()
 {
-    // Xvfb picks a free display number itself and writes it once it accepts connections.
+    // Xvfb picks a free display number itself and writes it once it accepts connections. It
+    // does not reset when its last client leaves (the program's check of the display is one),
+    // which would refuse the next connection for a moment.
     xvfb_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     xvfb_.start(QStringLiteral("Xvfb"),
-                {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"});
+                {"-displayfd", "1", "-noreset", "-screen", "0", "800x600x24", "-nolisten", "tcp"});
     if (!xvfb_.waitForStarted(5000))
         return;
     QElapsedTimer relogio;
