@@ -3,14 +3,23 @@
 #include "config/Configuracao.h"
 #include "config/Localizacao.h"
 #include "platform/Caminhos.h"
+#include "platform/Encerramento.h"
 #include "platform/IniFile.h"
 #include "platform/Mensagens.h"
+
+#include <mutex>
 
 QString OpcaoQuadro2;
 QString VersaoPlanilha;
 Tdm* dm = nullptr;
 
 namespace {
+
+// The module from its construction to its destruction (`dm` is set only once the start-up
+// read has succeeded, and a signal may come during that read), and the lock held while it
+// changes and while another thread works on it.
+Tdm* moduloVivo = nullptr;
+std::mutex trocaModulo;
 
 const QString tituloErroBase = QStringLiteral("Erro na Base de Dados");
 
@@ -123,14 +132,25 @@ Tdm::Tdm()
     configuraConexao(ConexaoAnt);
     Conexao.BeforeConnect = [this](TSQLConnection& conexao) { ConexaoBeforeConnect(conexao); };
     ConexaoAnt.BeforeConnect = [this](TSQLConnection& conexao) { ConexaoAntBeforeConnect(conexao); };
+    // The client library is loaded now: its exit handlers are registered, and the process's
+    // exit must close the connections before they run.
+    Conexao.AfterConnect = ConexaoAnt.AfterConnect = [](TSQLConnection&) { FechaConexoesAoSair(); };
     ligaDataset(Conexao, sqlCliente, dspCliente, cdsCliente, "select * from CADCLI");
     ligaDataset(Conexao, sqlLogo, dspLogo, cdsLogo, "select * from LOGO");
     ligaDataset(Conexao, sqlClasse, dspClasee, cdsClasse, "");
     qrAtualiza.SetSQLConnection(&Conexao);
+    const std::lock_guard trava(trocaModulo);
+    moduloVivo = this;
 }
 
 Tdm::~Tdm()
 {
+    {
+        const std::lock_guard trava(trocaModulo);
+        if (moduloVivo == this)
+            moduloVivo = nullptr;
+    }
+    FechaConexoes();
     if (dm == this)
         dm = nullptr;
     OpcaoQuadro2.clear();
@@ -158,6 +178,33 @@ TClientDataSet& Tdm::AbreLogo()
 {
     cdsLogo.Open();
     return cdsLogo;
+}
+
+void Tdm::FechaConexoes()
+{
+    Conexao.Close();
+    ConexaoAnt.Close();
+}
+
+void Tdm::InterrompeOperacoes()
+{
+    Conexao.Interrompe();
+    ConexaoAnt.Interrompe();
+}
+
+void InterrompeOperacoesDoBanco()
+{
+    // The signal's thread must never wait on a module that is being closed.
+    const std::unique_lock trava(trocaModulo, std::try_to_lock);
+    if (trava.owns_lock() && moduloVivo)
+        moduloVivo->InterrompeOperacoes();
+}
+
+void FechaConexoesDoBanco()
+{
+    const std::lock_guard trava(trocaModulo);
+    if (moduloVivo)
+        moduloVivo->FechaConexoes();
 }
 
 void Tdm::ConexaoBeforeConnect(TSQLConnection& conexao)

@@ -56,6 +56,13 @@ public:
     // reads the logo.
     TClientDataSet& AbreLogo();
 
+    // Closes every database connection the module holds: the one way they are closed, at the
+    // module's destruction and at a process exit that skips it. Whatever else holds an
+    // attachment for the module closes it here too.
+    void FechaConexoes();
+    // From any thread: the statements running on the module's connections end with an error.
+    void InterrompeOperacoes();
+
     // Before-connect handlers: read the configuration, test the database, then point the
     // connection at the driver module, the client library and the database. A failed test
     // shows "Base de Dados do sistema não encontrada !!! O Sistema será finalizado." and
@@ -68,3 +75,10 @@ private:
 };
 
 extern Tdm* dm;
+
+// The two above on the data module while one exists, from its creation on (start-up's first
+// read included), safe against its destruction on another thread: for the program's end on a
+// signal (interrupting, from the signal's thread) and at a process exit that skips the main
+// routine's clean-up (closing).
+void InterrompeOperacoesDoBanco();
+void FechaConexoesDoBanco();

@@ -39,6 +39,9 @@ public:
     // `parametros` fill the statement's "?" in order. The texts travel in WIN1252: a text
     // holding a character that WIN1252 cannot represent is refused before it is sent.
     virtual ResultadoSql Executa(const QString& sql, const std::vector<Value>& parametros) = 0;
+    // Callable from any thread while another runs Executa: the statement running now ends
+    // with an error; nothing happens when none runs.
+    virtual void Interrompe() = 0;
 };
 
 class DriverSql {
@@ -47,7 +50,8 @@ public:
     // Loads the client library `bibliotecaCliente` and opens a connection with the
     // name/value parameters (Database, User_Name, Password, RoleName, SQLDialect,
     // ServerCharSet, IsolationLevel, WaitOnLocks; other names are accepted and ignored).
-    // A RoleName that the user was not granted refuses the connection.
+    // The server decides about RoleName: a role the user was not granted is not taken, and
+    // reads then succeed or fail by the user's own rights.
     virtual std::unique_ptr<ConexaoDriver> Conecta(const QString& bibliotecaCliente,
                                                    const ListaParametros& parametros) = 0;
 };

@@ -40,13 +40,32 @@ void TSQLConnection::Open()
         return;
     if (BeforeConnect)
         BeforeConnect(*this);
-    conexao_ = carregaDriver()->Conecta(VendorLib, Params);
+    std::unique_ptr<ConexaoDriver> nova = carregaDriver()->Conecta(VendorLib, Params);
+    {
+        const std::lock_guard trava(trocaConexao_);
+        conexao_ = std::move(nova);
+    }
+    if (AfterConnect)
+        AfterConnect(*this);
 }
 
 void TSQLConnection::Close()
 {
+    const std::lock_guard trava(trocaConexao_);
     anexos_.clear();
     conexao_.reset();
+}
+
+void TSQLConnection::Interrompe()
+{
+    const std::unique_lock trava(trocaConexao_, std::try_to_lock);
+    if (!trava.owns_lock())
+        return;
+    if (conexao_)
+        conexao_->Interrompe();
+    for (const std::unique_ptr<ConexaoDriver>& anexo : anexos_)
+        if (anexo)
+            anexo->Interrompe();
 }
 
 ResultadoSql TSQLConnection::Executa(const QString& sql, const std::vector<Value>& parametros)
@@ -108,20 +127,27 @@ std::vector<ResultadoLote> TSQLConnection::ExecutaLote(const std::vector<QString
     const std::size_t nucleos = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t extras = std::min(nucleos, sqls.size()) - std::min<std::size_t>(1, sqls.size());
     // Each thread owns one slot: the attachment kept from an earlier batch or the one it opens.
-    anexos_.resize(std::max(anexos_.size(), extras));
+    {
+        const std::lock_guard trava(trocaConexao_);
+        anexos_.resize(std::max(anexos_.size(), extras));
+    }
     DistribuicaoLote distribuicao(sqls);
     DriverSql* driver = carregaDriver();
     std::vector<std::thread> threads;
     threads.reserve(extras);
     for (std::size_t k = 0; k < extras; ++k) {
         const auto trabalho = [this, k, driver, &distribuicao] {
-            std::unique_ptr<ConexaoDriver>& anexo = anexos_[k];
+            ConexaoDriver* anexo = anexos_[k].get();
             if (!anexo) {
+                std::unique_ptr<ConexaoDriver> nova;
                 try {
-                    anexo = driver->Conecta(VendorLib, Params);
+                    nova = driver->Conecta(VendorLib, Params);
                 } catch (...) {
                     return;   // refused: the other attachments take its share
                 }
+                anexo = nova.get();
+                const std::lock_guard trava(trocaConexao_);
+                anexos_[k] = std::move(nova);
             }
             distribuicao.Trabalha(*anexo);
         };
@@ -135,9 +161,12 @@ std::vector<ResultadoLote> TSQLConnection::ExecutaLote(const std::vector<QString
     for (std::thread& thread : threads)
         thread.join();
 
-    if (distribuicao.Falhou())
-        anexos_.clear();
-    else
-        anexos_.erase(std::remove(anexos_.begin(), anexos_.end(), nullptr), anexos_.end());
+    {
+        const std::lock_guard trava(trocaConexao_);
+        if (distribuicao.Falhou())
+            anexos_.clear();
+        else
+            anexos_.erase(std::remove(anexos_.begin(), anexos_.end(), nullptr), anexos_.end());
+    }
     return distribuicao.Resultados();
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include <mutex>
 
 // Raised by a before-connect handler that has told the user why the connection must not be
 // made: the connection is not attempted and nothing more is to be shown.
@@ -45,6 +46,8 @@ public:
     // Runs before every connection attempt and may change the settings above; throwing
     // (ConexaoCancelada among others) stops the attempt.
     std::function<void(TSQLConnection&)> BeforeConnect;
+    // Runs after every connection made.
+    std::function<void(TSQLConnection&)> AfterConnect;
 
     // Does nothing when connected. Raises ErroBancoDados naming the file when the driver
     // module cannot be loaded or lacks its entry point, and the driver's error when the
@@ -69,9 +72,14 @@ public:
     std::vector<ResultadoLote> ExecutaLote(const std::vector<QString>& sqls);
     // The extra attachments open now.
     int AnexosExtras() const { return static_cast<int>(anexos_.size()); }
+    // From any thread: the statement running on this connection ends with an error. Nothing
+    // happens when none runs, or while the connection is being made or closed.
+    void Interrompe();
 
 private:
     DriverSql* carregaDriver() const;
     std::unique_ptr<ConexaoDriver> conexao_;
     std::vector<std::unique_ptr<ConexaoDriver>> anexos_;
+    // Keeps the driver's connection alive while another thread interrupts it.
+    std::mutex trocaConexao_;
 };

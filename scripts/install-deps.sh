@@ -15,6 +15,8 @@ PACKAGES=(
   python3-openpyxl
   xdg-utils
   locales
+  libxcb1-dev
+  xvfb x11-apps
 )
 
 missing=()

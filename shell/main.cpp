@@ -3,13 +3,16 @@
 #include "config/BaseDados.h"
 #include "config/UImg.h"
 #include "platform/Caminhos.h"
+#include "platform/Encerramento.h"
 #include "platform/IdiomaBrasileiro.h"
 #include "platform/Mensagens.h"
 #include "shell/PrincipalSaude2013.h"
+#include "shell/TelaGrafica.h"
 #include "widgets/Aplicacao.h"
 #include "widgets/ExibidorMensagensQt.h"
 
 #include <QFileInfo>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -28,6 +31,18 @@ const char* const kMensagemDriver =
 
 int main(int argc, char** argv)
 {
+    if (!TelaGraficaDisponivel(argc, argv)) {
+        std::fputs(kMensagemSemTelaGrafica, stderr);
+        return EXIT_FAILURE;
+    }
+    // A signal ends the main loop (and any loop of a modal window) through the loop itself.
+    PreparaEncerramento({[](int codigo) {
+                             if (QCoreApplication* aplicacao = QCoreApplication::instance())
+                                 QMetaObject::invokeMethod(
+                                     aplicacao, [codigo] { QCoreApplication::exit(codigo); },
+                                     Qt::QueuedConnection);
+                         },
+                         InterrompeOperacoesDoBanco, FechaConexoesDoBanco});
     Aplicacao app(argc, argv);
     AdotaIdiomaBrasileiro();
     ExibidorMensagensQt exibidor;

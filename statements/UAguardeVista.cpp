@@ -3,13 +3,18 @@
 #include "config/UImg.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 TfrmAguardeVista* frmAguardeVista = nullptr;
 
+// A window the window manager leaves alone (no frame, above the others) and that never becomes
+// the active one: the window the user works in keeps the focus while it is up.
 TfrmAguardeVista::TfrmAguardeVista()
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("frmAguardeVista"));
@@ -88,12 +93,33 @@ void TfrmAguardeVista::RestauraCursor()
     }
 }
 
+namespace {
+
+// A window system maps a window after it is asked to, and only then can what is painted into
+// it reach the screen: wait for that (a few seconds at most), handling only what the window
+// system sends, not the user's input.
+void esperaAparecer(QWidget* janela)
+{
+    constexpr int limiteMs = 3000;
+    QTimer despertador;   // wakes the wait below when the window system sends nothing
+    despertador.start(20);
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!(janela->windowHandle() && janela->windowHandle()->isExposed()) && relogio.elapsed() < limiteMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+}
+
+} // namespace
+
 AguardeVistaAberta::AguardeVistaAberta() : janela_(new TfrmAguardeVista)
 {
     frmAguardeVista = janela_;
     janela_->show();
-    // No message loop runs until the work ends: paint the whole window now.
+    // No message loop runs until the work ends: once the window is on the screen, paint the
+    // whole of it now and wait until the window system has drawn it.
+    esperaAparecer(janela_);
     janela_->repaint();
+    QGuiApplication::sync();
 }
 
 AguardeVistaAberta::~AguardeVistaAberta() { delete janela_; }

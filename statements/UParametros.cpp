@@ -1,6 +1,7 @@
 #include "statements/UParametros.h"
 
 #include "config/Configuracao.h"
+#include "platform/Erro.h"
 #include "platform/IniFile.h"
 #include "widgets/TGrupoRadio.h"
 
@@ -101,7 +102,20 @@ void TfrmParamentros::FormShow()
 void TfrmParamentros::Button1Click()
 {
     const QString valor = RadioGroup1->ItemIndex() == 0 ? kPorOrcamento : kPorCronograma;
-    // A failed write leaves for the default error display and the window stays open.
-    GravaChaveQuadro2(valor);
+    try {
+        GravaChaveQuadro2(valor);
+    } catch (const Erro& erro) {
+        // The default error display shows why; from then on the user may leave without saving.
+        gravacaoFalhou_ = true;
+        throw Erro(erro.Mensagem() +
+                   QStringLiteral("\n\nA opção escolhida não foi gravada. Clique em \"Sair\" para "
+                                  "tentar de novo ou tecle Esc para sair sem gravá-la."));
+    }
     accept();
+}
+
+void TfrmParamentros::reject()
+{
+    if (gravacaoFalhou_)
+        QDialog::reject();
 }

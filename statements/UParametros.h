@@ -26,19 +26,22 @@ public:
     TGrupoRadio* RadioGroup1;
     QPushButton* Button1;
 
-    // "Sair": stores the selected basis and closes the window; a failed write is shown and
-    // the window stays open.
+    // "Sair": stores the selected basis and closes the window; a failed write is shown, with
+    // word that the choice was not saved, and the window stays open.
     void Button1Click();
 
 public slots:
-    // There is no close box and no cancel button: "Sair" is the only way out.
-    void reject() override {}
+    // There is no close box and no cancel button: "Sair" is the way out, and Escape (or the
+    // window manager's close) only once a write has failed, leaving without saving.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
     void FormShow();
+
+    bool gravacaoFalhou_ = false;
 };
 
 extern TfrmParamentros* frmParamentros;

@@ -40,14 +40,10 @@ bool ehConsulta(unsigned tipoComando)
     return tipoComando == isc_info_sql_stmt_select || tipoComando == isc_info_sql_stmt_select_for_upd;
 }
 
-// How Firebird stores a role name given in the connection: a quoted name as written, any
-// other in capitals.
-QString nomePapelArmazenado(const QString& papel)
-{
-    if (papel.size() >= 2 && papel.startsWith('"') && papel.endsWith('"'))
-        return papel.mid(1, papel.size() - 2);
-    return papel.toUpper();
-}
+// How long the client library waits for a server to accept the attachment: a server that
+// takes the connection and never answers otherwise holds the program for the library's own
+// limit (three minutes by default).
+constexpr int segundosLimiteConexao = 10;
 
 } // namespace
 
@@ -57,7 +53,6 @@ ConexaoFirebird::ConexaoFirebird(IMaster* mestre, const OpcoesConexao& opcoes)
     conecta(opcoes);
     try {
         montaParametrosTransacao(opcoes);
-        confirmaPapel(opcoes);
     } catch (...) {
         desconecta();
         throw;
@@ -82,6 +77,7 @@ void ConexaoFirebird::conecta(const OpcoesConexao& opcoes)
             dpb->insertString(status, isc_dpb_sql_role_name, opcoes.papel.toUtf8().constData());
         dpb->insertInt(status, isc_dpb_sql_dialect, opcoes.dialeto);
         dpb->insertString(status, isc_dpb_lc_ctype, "WIN1252");
+        dpb->insertInt(status, isc_dpb_connect_timeout, segundosLimiteConexao);
         provedor = mestre_->getDispatcher();
         conexao_ = provedor->attachDatabase(status, opcoes.banco.toUtf8().constData(),
                                             dpb->getBufferLength(status), dpb->getBuffer(status));
@@ -123,18 +119,6 @@ void ConexaoFirebird::montaParametrosTransacao(const OpcoesConexao& opcoes)
     }
 }
 
-void ConexaoFirebird::confirmaPapel(const OpcoesConexao& opcoes)
-{
-    if (opcoes.papel.isEmpty())
-        return;
-    const ResultadoSql resultado = Executa("SELECT CURRENT_ROLE FROM RDB$DATABASE", {});
-    const Value& papel = resultado.linhas.at(0).at(0);
-    const QString papelAtivo = papel.IsNull() ? QString() : std::get<QString>(papel.storage()).trimmed();
-    if (papelAtivo != nomePapelArmazenado(opcoes.papel))
-        throw ErroBancoDados("O usuário " + opcoes.usuario + " não recebeu o papel " + opcoes.papel +
-                             " neste banco de dados; a conexão foi recusada.");
-}
-
 void ConexaoFirebird::desconecta()
 {
     if (!conexao_)
@@ -145,6 +129,15 @@ void ConexaoFirebird::desconecta()
         conexao_->release();
     status.dispose();
     conexao_ = nullptr;
+}
+
+void ConexaoFirebird::Interrompe()
+{
+    // The attachment's own cancel request, made for use from another thread; with nothing
+    // running it only reports that, which is of no interest here.
+    CheckStatusWrapper status(mestre_->getStatus());
+    conexao_->cancelOperation(&status, fb_cancel_raise);
+    status.dispose();
 }
 
 ResultadoSql ConexaoFirebird::Executa(const QString& sql, const std::vector<Value>& parametros)

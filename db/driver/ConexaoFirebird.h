@@ -12,20 +12,21 @@
 
 class ConexaoFirebird : public ConexaoDriver {
 public:
-    // Attaches; raises ErroBancoDados with Firebird's message when the attachment fails, and
-    // when the user was not granted the role asked for (Firebird would silently attach
-    // without it, and every read would then be refused).
+    // Attaches with the role asked for; raises ErroBancoDados with Firebird's message when the
+    // attachment fails. Whatever the server accepts is accepted: a user who was not granted
+    // the role attaches without it, and a read the user has no right to then fails with the
+    // server's message. A server that does not answer within a few seconds fails the attachment.
     ConexaoFirebird(Firebird::IMaster* mestre, const OpcoesConexao& opcoes);
     ~ConexaoFirebird() override;
     ConexaoFirebird(const ConexaoFirebird&) = delete;
     ConexaoFirebird& operator=(const ConexaoFirebird&) = delete;
 
     ResultadoSql Executa(const QString& sql, const std::vector<Value>& parametros) override;
+    void Interrompe() override;
 
 private:
     void conecta(const OpcoesConexao& opcoes);
     void montaParametrosTransacao(const OpcoesConexao& opcoes);
-    void confirmaPapel(const OpcoesConexao& opcoes);
     void desconecta();
 
     Firebird::IMaster* mestre_;

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -178,13 +179,53 @@ TEST_F(BaseDadosLocal, BaseInalcancavelMostraAMensagemEEncerraSemConectar)
     }
 }
 
-TEST_F(BaseDadosLocal, UsuarioSemOPapelNaoPassaDoTeste)
+// The role is the server's to grant: a user who does not hold it passes the test, and start-up
+// then reads with the user's own rights or ends with the server's refusal.
+TEST_F(BaseDadosLocal, UsuarioSemOPapelLeComOsProprioDireitos)
 {
-    CriaBanco(raiz_ + "ARQ2013/TAVO2013.FDB",
-              "CREATE TABLE CADCLI (CLNT1 VARCHAR(80));\nCREATE ROLE RoleName;\n"
-              "GRANT SELECT ON CADCLI TO RoleName;");
-    EXPECT_FALSE(TestaConexao("TAVO2013.FDB", "D"));
+    const struct {
+        const char* caso;
+        const char* direitoDoUsuario;
+        bool abre;
+    } casos[] = {
+        {"direitos somente no papel", "", false},
+        {"direitos dados ao usuario", "GRANT SELECT ON CADCLI TO KWDTAVO8;", true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        QFile::remove(raiz_ + "ARQ2013/TAVO2013.FDB");
+        CriaBanco(raiz_ + "ARQ2013/TAVO2013.FDB",
+                  QStringLiteral("CREATE TABLE CADCLI (CLNT1 VARCHAR(80));\n"
+                                 "INSERT INTO CADCLI VALUES ('Prefeitura');\nCREATE ROLE RoleName;\n"
+                                 "GRANT SELECT ON CADCLI TO RoleName;\n") +
+                      caso.direitoDoUsuario);
+        mensagens_.mensagens.clear();
+        EXPECT_TRUE(TestaConexao("TAVO2013.FDB", "D"));
+        const std::unique_ptr<Tdm> modulo = Tdm::Cria();
+        EXPECT_EQ(modulo != nullptr, caso.abre);
+        if (caso.abre) {
+            EXPECT_TRUE(mensagens_.mensagens.empty());
+            EXPECT_EQ(dm->cdsCliente.FieldByName("CLNT1").AsString(), "Prefeitura");
+        } else {
+            ASSERT_EQ(mensagens_.mensagens.size(), 1u);
+            EXPECT_TRUE(mensagens_.mensagens[0].texto.contains("no permission for SELECT access to TABLE CADCLI"))
+                << mensagens_.mensagens[0].texto.toStdString();
+            EXPECT_EQ(mensagens_.mensagens[0].titulo, "Erro na Base de Dados");
+        }
+    }
+}
+
+// A server that takes the connection and never answers: start-up tells the user within
+// seconds instead of hanging.
+TEST_F(BaseDadosLocal, ServidorQueNaoRespondeMostraAMensagemEmPoucosSegundos)
+{
+    ServidorMudo servidor;
+    ASSERT_TRUE(servidor.Escutando());
+    escreveIni("Ano=2013\nano=2013\nServidor=" + servidor.Host() + "\nSO_Servidor=LINUX\n", "/dados/");
+    QElapsedTimer relogio;
+    relogio.start();
     EXPECT_EQ(Tdm::Cria(), nullptr);
+    EXPECT_LT(relogio.elapsed(), 15000);
     ASSERT_EQ(mensagens_.mensagens.size(), 1u);
     EXPECT_EQ(mensagens_.mensagens[0].texto, mensagemBaseAusente);
 }

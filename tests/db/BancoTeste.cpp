@@ -4,7 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
 
 void CriaBanco(const QString& caminho, const QString& esquema)
 {
@@ -59,3 +63,18 @@ void PastaServidor::LiberaParaServidor(const QString& arquivo)
 }
 
 QString ServidorTeste() { return qEnvironmentVariable("PEL_SERVIDOR_TESTE"); }
+
+ServidorMudo::ServidorMudo() : socket_(socket(AF_INET, SOCK_STREAM, 0))
+{
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t tamanho = sizeof endereco;
+    if (bind(socket_, reinterpret_cast<sockaddr*>(&endereco), tamanho) == 0 && listen(socket_, 8) == 0 &&
+        getsockname(socket_, reinterpret_cast<sockaddr*>(&endereco), &tamanho) == 0)
+        porta_ = ntohs(endereco.sin_port);
+}
+
+ServidorMudo::~ServidorMudo() { close(socket_); }
+
+QString ServidorMudo::Host() const { return QStringLiteral("127.0.0.1/%1").arg(porta_); }

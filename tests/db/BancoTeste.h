@@ -36,3 +36,21 @@ private:
 // The host of the test Firebird server (127.0.0.1:3050) that scripts/test.sh starts, or ""
 // when no server was started for this run.
 QString ServidorTeste();
+
+// A server that takes connections on a loopback port and never answers: the kernel completes
+// each connection into the listening queue, and nobody ever reads from it.
+class ServidorMudo {
+public:
+    ServidorMudo();
+    ~ServidorMudo();
+    ServidorMudo(const ServidorMudo&) = delete;
+    ServidorMudo& operator=(const ServidorMudo&) = delete;
+
+    bool Escutando() const { return porta_ != 0; }
+    // The host as the configuration and attachment strings name it: "127.0.0.1/port".
+    QString Host() const;
+
+private:
+    int socket_;
+    int porta_ = 0;
+};

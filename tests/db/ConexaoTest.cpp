@@ -4,11 +4,11 @@
 #include "platform/Caminhos.h"
 #include "tests/db/BancoTeste.h"
 
+#include <QElapsedTimer>
 #include <QFile>
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <cstring>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -160,14 +160,36 @@ TEST_F(Conexao, ValoresDeParametroQueODriverNaoSuportaSaoRecusados)
     }
 }
 
-TEST_F(Conexao, UsuarioSemOPapelERecusadoNaConexao)
+// The server decides about the role: a user who was not granted it still attaches, and what
+// the user may read follows from the rights the server finds.
+TEST_F(Conexao, SemOPapelConcedidoOServidorDecideALeitura)
 {
-    const QString semPapel = pasta_.path() + "/SEMPAPEL.FDB";
-    CriaBanco(semPapel, esquemaSemConcederPapel);
-    ConfiguraConexao(conexao_, semPapel);
-    const QString mensagem = erroAoAbrir(conexao_);
-    EXPECT_TRUE(mensagem.contains("RoleName")) << mensagem.toStdString();
-    EXPECT_TRUE(mensagem.contains(UsuarioBanco)) << mensagem.toStdString();
+    const struct {
+        const char* caso;
+        const char* direitoDoUsuario;
+        const char* erroEsperado;   // "" when the read succeeds
+    } casos[] = {
+        {"direitos somente no papel", "", "no permission for SELECT access to TABLE CADCLI"},
+        {"direitos dados ao usuario", "GRANT SELECT ON CADCLI TO KWDTAVO8;", ""},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        const QString semPapel = pasta_.path() + "/SEMPAPEL.FDB";
+        QFile::remove(semPapel);
+        CriaBanco(semPapel, QString::fromLatin1(esquemaSemConcederPapel) +
+                                "INSERT INTO CADCLI VALUES ('Prefeitura Municipal de Exemplo');\n" +
+                                caso.direitoDoUsuario);
+        TSQLConnection conexao;
+        ConfiguraConexao(conexao, semPapel);
+        EXPECT_EQ(erroAoAbrir(conexao), QString());
+        try {
+            EXPECT_EQ(nomeDoOrgao(conexao), "Prefeitura Municipal de Exemplo");
+            EXPECT_STREQ(caso.erroEsperado, "");
+        } catch (const ErroBancoDados& e) {
+            EXPECT_NE(QString::fromUtf8(caso.erroEsperado), QString());
+            EXPECT_TRUE(e.Mensagem().contains(caso.erroEsperado)) << e.what();
+        }
+    }
 }
 
 TEST_F(Conexao, SemOPapelNaConexaoOBancoNegaALeitura)
@@ -179,6 +201,17 @@ TEST_F(Conexao, SemOPapelNaConexaoOBancoNegaALeitura)
     } catch (const ErroBancoDados& e) {
         EXPECT_TRUE(e.Mensagem().contains("no permission for SELECT access to TABLE CADCLI")) << e.what();
     }
+}
+
+TEST_F(Conexao, ServidorQueNaoRespondeFalhaEmPoucosSegundos)
+{
+    ServidorMudo servidor;
+    ASSERT_TRUE(servidor.Escutando());
+    ConfiguraConexao(conexao_, servidor.Host() + ":/dados/TAVO2013.FDB");
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_NE(erroAoAbrir(conexao_), QString());
+    EXPECT_LT(relogio.elapsed(), 15000);
 }
 
 // A real server on 127.0.0.1:3050, started by scripts/test.sh, which sets PEL_SERVIDOR_TESTE.

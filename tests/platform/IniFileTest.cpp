@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <csignal>
 #include <ostream>
@@ -240,6 +243,55 @@ TEST(IniFile, FailedWriteLeavesTheOldFileIntact)
     EXPECT_TRUE(falhou);
     EXPECT_EQ(pasta.Le("TAVO.INI"), original);
     EXPECT_EQ(arquivosEm(pasta), QStringList{"TAVO.INI"});
+}
+
+// The user may write TAVO.INI but not create a file in its folder: the key is written in place,
+// and a write that cannot be completed leaves every old byte. Root passes every permission
+// check, so the write runs as "nobody" in a program of its own.
+TEST(IniFile, FolderThatRefusesATemporaryFileIsWrittenInPlace)
+{
+    const QByteArray original = "[TAVO]\r\nano=2013\r\n[VAREMO]\r\nQUADRO2=O\r\n[FIM]\r\nX=1\r\n";
+    const struct {
+        const char* caso;
+        const char* valor;
+        QFile::Permissions permissoes;
+        qsizetype limiteBytes;   // 0: no file-size limit
+        bool grava;
+    } casos[] = {
+        {"texto mais longo", "por cronograma", QFile::Permissions(0x6666), 0, true},
+        {"texto mais curto", "", QFile::Permissions(0x6666), 0, true},
+        {"limite de tamanho abaixo do novo texto", "por cronograma", QFile::Permissions(0x6666),
+         original.size() + 4, false},
+        {"arquivo somente leitura", "C", QFile::Permissions(0x6444), 0, false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        PastaTemporaria pasta;
+        const QString arquivo = pasta.Escreve("TAVO.INI", original);
+        ASSERT_TRUE(QFile::setPermissions(pasta.Caminho(), QFile::Permissions(0x7755)));
+        ASSERT_TRUE(QFile::setPermissions(arquivo, caso.permissoes));
+
+        QStringList argumentos = {"--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                                  QCoreApplication::applicationDirPath() + "/grava_ini",
+                                  arquivo, "VAREMO", "QUADRO2", QString::fromUtf8(caso.valor)};
+        QString programa = "setpriv";
+        if (caso.limiteBytes > 0) {
+            argumentos.prepend(programa);
+            argumentos.prepend(QStringLiteral("--fsize=%1").arg(caso.limiteBytes));
+            programa = "prlimit";
+        }
+        QProcess gravacao;
+        gravacao.start(programa, argumentos);
+        ASSERT_TRUE(gravacao.waitForFinished(10000));
+        EXPECT_EQ(gravacao.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(gravacao.exitCode(), caso.grava ? 0 : 1) << gravacao.readAllStandardError().toStdString();
+
+        QByteArray esperado = original;
+        if (caso.grava)
+            esperado.replace("QUADRO2=O", QByteArray("QUADRO2=") + caso.valor);
+        EXPECT_EQ(pasta.Le("TAVO.INI"), esperado);
+        EXPECT_EQ(arquivosEm(pasta), QStringList{"TAVO.INI"});
+    }
 }
 
 TEST(IniFile, NothingIsCachedBetweenCalls)

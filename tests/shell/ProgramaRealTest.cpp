@@ -1,17 +1,24 @@
 // The real program file, started as a separate process: it starts, shows its message box and
 // ends once the user has closed it. Its windows are served by Qt's VNC platform, through
 // which the test presses Enter as the user would.
+#include "config/BaseDados.h"
 #include "tests/statements/AmbientePrograma.h"
+#include "tests/support/ServidorX.h"
+#include "tools/ExecutorIsql.h"
 #include "tools/LoteInsercao.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -151,6 +158,173 @@ TEST(ProgramaReal, SemODriverMostraAMensagemETermina)
     EXPECT_TRUE(execucao.esperouOUsuario);
     EXPECT_TRUE(execucao.terminou);
     EXPECT_NE(execucao.codigo, 0);
+}
+
+// Whether the process `pid` holds the file `arquivo` open (the embedded engine opens the
+// database file in the program's own process).
+bool TemOArquivoAberto(qint64 pid, const QString& arquivo)
+{
+    const QString alvo = QFileInfo(arquivo).canonicalFilePath();
+    const QDir descritores(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QFileInfo& descritor : descritores.entryInfoList(QDir::Files | QDir::System))
+        if (descritor.symLinkTarget() == alvo)
+            return true;
+    return false;
+}
+
+struct Termino {
+    bool terminou = false;   // on its own, within the time allowed
+    bool normal = false;     // by its own exit, not killed by the signal
+    int codigo = -1;
+    qint64 ms = -1;          // from the signal to the end
+};
+
+// Starts the program of `ambiente` in `variaveis`; once it has the database open and `esperaMs`
+// more have passed, ends it from outside with `encerra` and waits for its end.
+Termino EncerraDeFora(const AmbientePrograma& ambiente, const QProcessEnvironment& variaveis, int esperaMs,
+                      const std::function<void(pid_t)>& encerra)
+{
+    QProcess programa;
+    programa.setProcessEnvironment(variaveis);
+    programa.setProcessChannelMode(QProcess::ForwardedChannels);
+    programa.start(ambiente.Pasta().Caminho() + QStringLiteral("Pelorin2013.exe"),
+                   {QStringLiteral("xq"), QStringLiteral("-"), QStringLiteral("ana")});
+    Termino termino;
+    if (!programa.waitForStarted(5000))
+        return termino;
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!TemOArquivoAberto(programa.processId(), ambiente.Base().Caminho()) && relogio.elapsed() < 20000 &&
+           !programa.waitForFinished(50)) {
+    }
+    QThread::msleep(static_cast<unsigned long>(esperaMs));
+    if (programa.state() == QProcess::NotRunning)
+        return termino;
+    encerra(static_cast<pid_t>(programa.processId()));
+    relogio.restart();
+    termino.terminou = programa.waitForFinished(10000);
+    termino.ms = relogio.elapsed();
+    if (!termino.terminou) {
+        programa.kill();
+        programa.waitForFinished(5000);
+        return termino;
+    }
+    termino.normal = programa.exitStatus() == QProcess::NormalExit;
+    termino.codigo = programa.exitCode();
+    return termino;
+}
+
+QProcessEnvironment SemTela()
+{
+    QProcessEnvironment variaveis = QProcessEnvironment::systemEnvironment();
+    variaveis.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return variaveis;
+}
+
+// The body's record becomes a view that takes minutes to compute: start-up's read of it is a
+// long statement running on the user-interface thread.
+void CadastroDemorado(const BaseExercicio& base)
+{
+    ExecutaIsql("CONNECT " + LiteralSql(base.Caminho()) + " USER 'SYSDBA';\n"
+                "DROP TABLE CADCLI;\n"
+                "CREATE VIEW CADCLI (CLNT1, ENDERE, CGC, MEXER) AS SELECT 'Prefeitura', 'Rua', '1', '2013' "
+                "FROM RDB$DATABASE WHERE (SELECT COUNT(*) FROM RDB$FIELDS A, RDB$FIELDS B, RDB$FIELDS C, "
+                "RDB$FIELDS D) > 0;\n"
+                "GRANT SELECT ON CADCLI TO RoleName;\nCOMMIT;\n");
+}
+
+// A service stop, Ctrl+C or the session's end ends the program within seconds, idle or in the
+// middle of a statement, and its database is free for the next program.
+TEST(ProgramaReal, SinalDeEncerramentoTerminaOProgramaELiberaABase)
+{
+    const struct {
+        const char* caso;
+        int sinal;
+        bool emConsulta;
+    } casos[] = {
+        {"SIGTERM parado", SIGTERM, false},      {"SIGINT parado", SIGINT, false},
+        {"SIGHUP parado", SIGHUP, false},        {"SIGTERM numa consulta", SIGTERM, true},
+        {"SIGINT numa consulta", SIGINT, true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        AmbientePrograma ambiente;
+        if (caso.emConsulta)
+            CadastroDemorado(ambiente.Base());
+        else
+            ambiente.Base().Grava(LoteInsercao().Adiciona(ClienteTeste()));
+        CopiaPrograma(ambiente.Pasta().Caminho());
+
+        const Termino termino =
+            EncerraDeFora(ambiente, SemTela(), 1500, [&](pid_t pid) { ::kill(pid, caso.sinal); });
+        EXPECT_TRUE(termino.terminou);
+        EXPECT_LT(termino.ms, 3000);
+        EXPECT_TRUE(termino.normal);
+        if (caso.emConsulta)
+            EXPECT_NE(termino.codigo, 0);
+        else
+            EXPECT_EQ(termino.codigo, 128 + caso.sinal);
+        EXPECT_TRUE(TestaConexao(QStringLiteral("TAVO2013.FDB"), QStringLiteral("D")));
+    }
+}
+
+// A logout takes the display away, after a SIGTERM or without one: the program ends within
+// seconds (the toolkit ends it when its display is gone) and its database is free.
+TEST(ProgramaReal, TelaQueSomeTerminaOProgramaELiberaABase)
+{
+    for (const bool comSinal : {false, true}) {
+        SCOPED_TRACE(comSinal ? "SIGTERM e a tela some" : "a tela some");
+        AmbientePrograma ambiente;
+        ambiente.Base().Grava(LoteInsercao().Adiciona(ClienteTeste()));
+        CopiaPrograma(ambiente.Pasta().Caminho());
+        ServidorX servidor;
+        ASSERT_TRUE(servidor.Ativo()) << "Xvfb não iniciou";
+
+        const Termino termino = EncerraDeFora(ambiente, servidor.Ambiente(), 1500, [&](pid_t pid) {
+            if (comSinal)
+                ::kill(pid, SIGTERM);
+            servidor.Termina();
+        });
+        EXPECT_TRUE(termino.terminou);
+        EXPECT_LT(termino.ms, 3000);
+        EXPECT_TRUE(termino.normal);
+        EXPECT_TRUE(TestaConexao(QStringLiteral("TAVO2013.FDB"), QStringLiteral("D")));
+    }
+}
+
+// A display number with no X server behind it: no socket and no lock file.
+QString TelaSemServidor()
+{
+    for (int numero = 90;; ++numero)
+        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(numero)) &&
+            !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(numero)))
+            return QStringLiteral(":%1").arg(numero);
+}
+
+TEST(ProgramaReal, SemTelaGraficaAvisaEmPortuguesETermina)
+{
+    const struct {
+        const char* caso;
+        QString tela;   // "" : DISPLAY unset
+    } casos[] = {{"sem DISPLAY", QString()}, {"DISPLAY sem servidor", TelaSemServidor()}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        QProcess programa;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        ambiente.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        ambiente.remove(QStringLiteral("DISPLAY"));
+        if (!caso.tela.isEmpty())
+            ambiente.insert(QStringLiteral("DISPLAY"), caso.tela);
+        programa.setProcessEnvironment(ambiente);
+        programa.start(QCoreApplication::applicationDirPath() + "/Pelorin2013.exe",
+                       {QStringLiteral("xq"), QStringLiteral("-"), QStringLiteral("ana")});
+        ASSERT_TRUE(programa.waitForFinished(10000));
+        EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
+        EXPECT_NE(programa.exitCode(), 0);
+        const QString erro = QString::fromUtf8(programa.readAllStandardError());
+        EXPECT_TRUE(erro.contains(QString::fromUtf8("precisa de uma tela gráfica"))) << erro.toStdString();
+    }
 }
 
 } // namespace

@@ -2,9 +2,12 @@
 // freed with the cursor restored and frmAguardeVista cleared, also when the work fails.
 #include "platform/Erro.h"
 #include "statements/UAguardeVista.h"
+#include "tests/support/PastaTemporaria.h"
+#include "tests/support/ServidorX.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,6 +58,40 @@ TEST(AguardeVista, TrabalhoQueFalhaTambemLiberaAJanela)
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
     EXPECT_TRUE(erroChegou);
+}
+
+// On a real X server, with no window manager: while the work holds the user-interface thread,
+// the screen shows the whole window as Qt draws it, not what was behind it.
+TEST(AguardeVista, NaTelaEstaInteiraEnquantoOTrabalhoCorre)
+{
+    ServidorX servidor;
+    ASSERT_TRUE(servidor.Ativo()) << "Xvfb não iniciou";
+    PastaTemporaria pasta;
+    const QString desenho = pasta.Caminho() + "janela.png";
+    QProcess programa;
+    programa.setProcessEnvironment(servidor.Ambiente());
+    programa.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    programa.start(QCoreApplication::applicationDirPath() + "/mostra_aguarde", {desenho});
+    ASSERT_TRUE(programa.waitForReadyRead(15000));
+    const QStringList lugar = QString::fromLatin1(programa.readLine()).split(' ');
+    ASSERT_EQ(lugar.size(), 4);
+    const QImage tela = servidor.CapturaTela();
+    ASSERT_FALSE(tela.isNull());
+    EXPECT_EQ(programa.state(), QProcess::Running);   // the "work" is still running
+
+    const QImage esperado = QImage(desenho).convertToFormat(QImage::Format_RGB32);
+    const QRect janela(lugar[0].toInt(), lugar[1].toInt(), lugar[2].toInt(), lugar[3].toInt());
+    ASSERT_EQ(janela.size(), QSize(400, 100));
+    ASSERT_EQ(esperado.size(), janela.size());
+    ASSERT_TRUE(tela.rect().contains(janela));
+    const QImage naTela = tela.copy(janela);
+    int iguais = 0;
+    for (int y = 0; y < naTela.height(); ++y)
+        for (int x = 0; x < naTela.width(); ++x)
+            iguais += naTela.pixel(x, y) == esperado.pixel(x, y);
+    EXPECT_EQ(iguais, naTela.width() * naTela.height());
+    programa.kill();
+    programa.waitForFinished(5000);
 }
 
 } // namespace

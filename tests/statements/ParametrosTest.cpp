@@ -7,6 +7,7 @@
 #include "widgets/TGrupoRadio.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QDir>
@@ -89,7 +90,7 @@ TEST(Parametros, ArquivoAusenteECriadoAoSair)
     EXPECT_EQ(OpcaoQuadro2Configurada(), QStringLiteral("O"));
 }
 
-TEST(Parametros, FalhaAoGravarMostraOErroEAJanelaFica)
+TEST(Parametros, FalhaAoGravarMostraOErroEAJanelaFicaAteOUsuarioSairSemGravar)
 {
     PastaTemporaria pasta;
     pasta.ComoPastaPrograma();
@@ -101,10 +102,20 @@ TEST(Parametros, FalhaAoGravarMostraOErroEAJanelaFica)
     QDir(pasta.Caminho()).mkdir("TAVO.INI");
 
     GravadorMensagens gravador;
+    EscolheItem(janela.RadioGroup1, 0);
     Despacha([&janela] { janela.Button1Click(); });
-    EXPECT_EQ(gravador.mensagens.size(), 1u);
+    ASSERT_EQ(gravador.mensagens.size(), 1u);
+    const QString& texto = gravador.mensagens[0].texto;
+    EXPECT_TRUE(texto.contains(QString::fromUtf8("Não foi possível gravar"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QString::fromUtf8("A opção escolhida não foi gravada"))) << texto.toStdString();
     EXPECT_TRUE(janela.isVisible());
     EXPECT_EQ(janela.result(), QDialog::Rejected);
+
+    // Told so, the user may leave without saving.
+    QTest::keyClick(&janela, Qt::Key_Escape);
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_EQ(janela.result(), QDialog::Rejected);
+    EXPECT_TRUE(QFileInfo(pasta.Caminho() + "TAVO.INI").isDir());
 }
 
 TEST(Parametros, EscNaoFechaAJanela)
