@@ -93,10 +93,3 @@ QString PastaRenderizacoes()
     QDir().mkpath(pasta);
     return pasta + u'/';
 }
-
-LocalBrasileiro::LocalBrasileiro()
-{
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-}
-
-LocalBrasileiro::~LocalBrasileiro() { QLocale::setDefault(anterior_); }

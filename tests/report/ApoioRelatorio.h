@@ -5,7 +5,6 @@
 #include "dataset/ClientDataSet.h"
 #include "report/Relatorio.h"
 
-#include <QLocale>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -49,16 +48,6 @@ PlanilhaLida LePlanilha(const QString& arquivo);
 // The folder of the build tree (renderizacoes/) where tests leave renderings for a person to
 // look at.
 QString PastaRenderizacoes();
-
-// The locale of the program's users for the duration of a test.
-class LocalBrasileiro {
-public:
-    LocalBrasileiro();
-    ~LocalBrasileiro();
-
-private:
-    QLocale anterior_;
-};
 
 // Readable QString in test failure messages.
 inline void PrintTo(const QString& texto, std::ostream* saida) { *saida << '"' << texto.toStdString() << '"'; }

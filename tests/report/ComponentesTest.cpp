@@ -20,7 +20,6 @@ std::vector<std::vector<Value>> Linhas(std::initializer_list<std::pair<const cha
 
 TEST(Componentes, SubReportsSideBySideAndARegionFollowsTheLeftOneAsItGrows)
 {
-    LocalBrasileiro local;
     const std::vector<Coluna> colunas = {{"GRUPO", FieldType::String, 5}, {"TITULO", FieldType::String, 40},
                                          {"VALOR", FieldType::Float}};
     auto tabelaA = CriaTabela(colunas, Linhas({{"a1", 1}, {"a2", 2}, {"a3", 3}}));

@@ -33,7 +33,6 @@ QString Le(const QString& arquivo)
 
 class Exportacao : public ::testing::Test {
 protected:
-    LocalBrasileiro local;
     PastaTemporaria pasta;
     // Two pages: 40 rows of group A.
     RelatorioDeTeste r{LinhasDoGrupo("A", 40, 1.5)};

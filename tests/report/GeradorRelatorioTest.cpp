@@ -7,12 +7,7 @@
 
 namespace {
 
-class RelatorioAgrupado : public ::testing::Test {
-protected:
-    LocalBrasileiro local;
-};
-
-TEST_F(RelatorioAgrupado, DetailLinesFillThePageBodyAndTheRestFlowsToTheNextPage)
+TEST(RelatorioAgrupado, DetailLinesFillThePageBodyAndTheRestFlowsToTheNextPage)
 {
     RelatorioDeTeste r(LinhasDoGrupo("A", 40));
     const auto paginas = GeraPaginas(r.relatorio);
@@ -33,7 +28,7 @@ TEST_F(RelatorioAgrupado, DetailLinesFillThePageBodyAndTheRestFlowsToTheNextPage
     }
 }
 
-TEST_F(RelatorioAgrupado, FooterDescribesThePageAmongAllPages)
+TEST(RelatorioAgrupado, FooterDescribesThePageAmongAllPages)
 {
     RelatorioDeTeste r(LinhasDoGrupo("A", 100));
     const auto paginas = GeraPaginas(r.relatorio);
@@ -47,7 +42,7 @@ TEST_F(RelatorioAgrupado, FooterDescribesThePageAmongAllPages)
     }
 }
 
-TEST_F(RelatorioAgrupado, SumsRestartAtTheirGroupAndLookAheadShowsTheGroupTotalAbove)
+TEST(RelatorioAgrupado, SumsRestartAtTheirGroupAndLookAheadShowsTheGroupTotalAbove)
 {
     RelatorioDeTeste r({{"A", "a1", 1}, {"A", "a2", 2.5}, {"A", "a3", -0.25}, {"B", "b1", 1000}, {"B", "b2", 234.56}});
     const auto paginas = GeraPaginas(r.relatorio);
@@ -64,7 +59,7 @@ TEST_F(RelatorioAgrupado, SumsRestartAtTheirGroupAndLookAheadShowsTheGroupTotalA
     EXPECT_EQ(textos, esperado);
 }
 
-TEST_F(RelatorioAgrupado, GroupOnANewPageAndItsHeaderAtopEveryFurtherPageWhenAsked)
+TEST(RelatorioAgrupado, GroupOnANewPageAndItsHeaderAtopEveryFurtherPageWhenAsked)
 {
     struct Caso {
         bool novaPagina;
@@ -91,7 +86,7 @@ TEST_F(RelatorioAgrupado, GroupOnANewPageAndItsHeaderAtopEveryFurtherPageWhenAsk
     }
 }
 
-TEST_F(RelatorioAgrupado, GroupKeptTogetherStartsANewPageRatherThanCrossTheBreak)
+TEST(RelatorioAgrupado, GroupKeptTogetherStartsANewPageRatherThanCrossTheBreak)
 {
     // A fills most of the first page; B (8 + 10 x 5 + 6 mm) cannot follow it there.
     RelatorioDeTeste r(Junta(LinhasDoGrupo("A", 20), LinhasDoGrupo("B", 10)));
@@ -110,7 +105,7 @@ TEST_F(RelatorioAgrupado, GroupKeptTogetherStartsANewPageRatherThanCrossTheBreak
     EXPECT_TRUE(Procura(paginas[0], "B"));
 }
 
-TEST_F(RelatorioAgrupado, GroupKeptTogetherWhoseFooterWouldCrossTheBreakMovesWhole)
+TEST(RelatorioAgrupado, GroupKeptTogetherWhoseFooterWouldCrossTheBreakMovesWhole)
 {
     // After X (64 mm), A's header and 19 rows fill the page to 0.3 mm: only its footer would
     // cross. A moves to the second page, footer included, and B follows it there.
@@ -129,7 +124,7 @@ TEST_F(RelatorioAgrupado, GroupKeptTogetherWhoseFooterWouldCrossTheBreakMovesWho
     EXPECT_EQ(TextosDe(paginas[1]).filter("Página").value(0), "Página 2 de 2");
 }
 
-TEST_F(RelatorioAgrupado, GroupKeptTogetherButLongerThanAPageStillBreaks)
+TEST(RelatorioAgrupado, GroupKeptTogetherButLongerThanAPageStillBreaks)
 {
     RelatorioDeTeste r(Junta(LinhasDoGrupo("A", 5), LinhasDoGrupo("B", 60)));
     r.grupo->manterJunto = true;
@@ -142,7 +137,7 @@ TEST_F(RelatorioAgrupado, GroupKeptTogetherButLongerThanAPageStillBreaks)
     EXPECT_TRUE(Procura(paginas[2], "Página 3 de 3"));
 }
 
-TEST_F(RelatorioAgrupado, GroupHeaderNeverEndsAPageButGoesToTheNextWithItsFirstRow)
+TEST(RelatorioAgrupado, GroupHeaderNeverEndsAPageButGoesToTheNextWithItsFirstRow)
 {
     struct Caso {
         int linhasA;
@@ -166,7 +161,7 @@ TEST_F(RelatorioAgrupado, GroupHeaderNeverEndsAPageButGoesToTheNextWithItsFirstR
     }
 }
 
-TEST_F(RelatorioAgrupado, GroupKeptTogetherBelowAHeaderOfItsOwnRecordMovesOnlyWhereANewPageHelps)
+TEST(RelatorioAgrupado, GroupKeptTogetherBelowAHeaderOfItsOwnRecordMovesOnlyWhereANewPageHelps)
 {
     // Within A, a group kept together on the same field: A's header opens it, and it is longer
     // than a page.
@@ -188,7 +183,7 @@ TEST_F(RelatorioAgrupado, GroupKeptTogetherBelowAHeaderOfItsOwnRecordMovesOnlyWh
     }
 }
 
-TEST_F(RelatorioAgrupado, EmptyTablePrintsOnePageWithHeaderFooterAndNoDataText)
+TEST(RelatorioAgrupado, EmptyTablePrintsOnePageWithHeaderFooterAndNoDataText)
 {
     RelatorioDeTeste r({});
     const auto paginas = GeraPaginas(r.relatorio);
@@ -203,7 +198,7 @@ TEST_F(RelatorioAgrupado, EmptyTablePrintsOnePageWithHeaderFooterAndNoDataText)
     EXPECT_NEAR(semDados->caixa.center().y(), 6.35 + 20 + kCorpoMm / 2, 1e-9);
 }
 
-TEST_F(RelatorioAgrupado, EventsRunInBothPassesAndAgainAtEveryGeneration)
+TEST(RelatorioAgrupado, EventsRunInBothPassesAndAgainAtEveryGeneration)
 {
     RelatorioDeTeste r(LinhasDoGrupo("A", 3));
     int relatorioAntes = 0, detalhes = 0;
@@ -225,7 +220,7 @@ TEST_F(RelatorioAgrupado, EventsRunInBothPassesAndAgainAtEveryGeneration)
     EXPECT_EQ(detalhes, 12);
 }
 
-TEST_F(RelatorioAgrupado, StyleSetByAHandlerAppliesToTheLineItRunsFor)
+TEST(RelatorioAgrupado, StyleSetByAHandlerAppliesToTheLineItRunsFor)
 {
     RelatorioDeTeste r(LinhasDoGrupo("A", 4));
     r.relatorio.corpo.detalhe.AntesImprimir = [&] { r.nome->fonte.negrito = r.nome->Texto().endsWith(u'2'); };
@@ -238,7 +233,7 @@ TEST_F(RelatorioAgrupado, StyleSetByAHandlerAppliesToTheLineItRunsFor)
     EXPECT_EQ(negritos, std::vector<bool>({false, true, false, false}));
 }
 
-TEST_F(RelatorioAgrupado, BodyPipelineClosedByTheTableIsOpenedForTheRun)
+TEST(RelatorioAgrupado, BodyPipelineClosedByTheTableIsOpenedForTheRun)
 {
     RelatorioDeTeste r(LinhasDoGrupo("A", 2));
     r.tabela->Close();

@@ -37,7 +37,6 @@ protected:
 
     void Tecla(QKeyCombination tecla) { QTest::keyClick(&janela, tecla.key(), tecla.keyboardModifiers()); }
 
-    LocalBrasileiro local;
     // Three pages: 80 rows of group A.
     RelatorioDeTeste r{LinhasDoGrupo("A", 80)};
     int geracoesDoRelatorio = 0;
@@ -188,7 +187,6 @@ TEST(PreviaModal, ExecutaReturnsWhenTheWindowIsClosedOrDestroyed)
         {"destroyed", [](JanelaPrevia* janela) { delete janela; }},
     };
     for (const Caso& c : casos) {
-        LocalBrasileiro local;
         RelatorioDeTeste r{LinhasDoGrupo("A", 3)};
         QPointer<JanelaPrevia> janela = new JanelaPrevia(r.relatorio);
         janela->Gera();

@@ -125,7 +125,6 @@ TEST(PintorPagina, FigureStepsDownByHalfPointsToTheLargestSizeThatFits)
 // report's sum, all wider than their boxes, read back whole from every export that draws text.
 class NumeroLargo : public ::testing::Test {
 protected:
-    LocalBrasileiro local;
     PastaTemporaria pasta;
     RelatorioDeTeste r{{{"A", "A001", -9999999999999.99}}};
 };

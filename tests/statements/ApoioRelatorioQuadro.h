@@ -72,7 +72,6 @@ protected:
     // writes `atual` as the reference instead.
     QString Referencia(const QString& caso, const QString& atual) const;
 
-    LocalBrasileiro local;
     PastaTemporaria pasta;
     std::unique_ptr<TClientDataSet> cdsCliente = TabelaCliente();
     std::unique_ptr<TClientDataSet> cdsLogo = TabelaLogotipo();
