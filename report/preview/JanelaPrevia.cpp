@@ -3,6 +3,7 @@
 #include "platform/Erro.h"
 #include "platform/Mensagens.h"
 #include "report/Relatorio.h"
+#include "report/preview/DatasDosArquivos.h"
 #include "report/preview/Impressao.h"
 #include "report/preview/VisorPagina.h"
 
@@ -260,11 +261,13 @@ void JanelaPrevia::DialogoExportar()
     QStringList filtros;
     for (const DescricaoFormato& d : FormatosExportacao())
         filtros << QStringLiteral("%1 (*.%2)").arg(d.nome, d.extensao);
-    QString filtro = filtros.front();
-    const QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar relatório"), ArquivoExportacaoPadrao(),
-                                                         filtros.join(QStringLiteral(";;")), &filtro);
-    if (arquivo.isEmpty())
+    QFileDialog dialogo(this, QStringLiteral("Exportar relatório"), ArquivoExportacaoPadrao(), filtros.join(QStringLiteral(";;")));
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setProxyModel(new DatasDosArquivos(&dialogo));
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return;
+    const QString arquivo = dialogo.selectedFiles().front();
+    const QString filtro = dialogo.selectedNameFilter();
     LembraPastaExportacao(arquivo);
     const EscolhaExportacao escolha =
         EscolhaDoDialogo(arquivo, FormatosExportacao()[std::max<qsizetype>(0, filtros.indexOf(filtro))].formato);

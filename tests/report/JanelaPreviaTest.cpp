@@ -10,12 +10,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPrinter>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -111,6 +114,44 @@ TEST_F(Previa, FailedExportShowsTheReasonAndNoSuccessText)
     PastaTemporaria pasta;
     janela.Exporta(FormatoExportacao::Pdf, pasta.Caminho() + "Report.pdf");
     EXPECT_EQ(janela.statusBar()->currentMessage(), "Relatório gravado em " + pasta.Caminho() + "Report.pdf");
+}
+
+// Qt's file list writes a file's date in the locale the process started in ("15 Mar 2013
+// 10:22:00" under C.UTF-8); the export dialog lists it as the program writes dates.
+TEST_F(Previa, ExportDialogListsTheFilesDatesInBrazilianForm)
+{
+    PastaTemporaria pasta;
+    QFile anterior(pasta.Caminho() + "anterior.pdf");
+    ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(anterior.setFileTime(QDateTime(QDate(2013, 3, 15), QTime(10, 22)), QFileDevice::FileModificationTime));
+    anterior.close();
+    LembraPastaExportacao(pasta.Caminho() + "Report.pdf");
+
+    QString dataMostrada;
+    QElapsedTimer espera;
+    espera.start();
+    QTimer procura;
+    procura.setInterval(20);
+    QObject::connect(&procura, &QTimer::timeout, [&] {
+        auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialogo)
+            return;
+        const auto* lista = dialogo->findChild<QTreeView*>();
+        const QAbstractItemModel* modelo = lista->model();
+        for (int linha = 0; linha < modelo->rowCount(lista->rootIndex()); ++linha)
+            if (modelo->index(linha, 0, lista->rootIndex()).data().toString() == "anterior.pdf")
+                dataMostrada = modelo->index(linha, 3, lista->rootIndex()).data().toString();
+        if (!dataMostrada.isEmpty() || espera.hasExpired(10000)) {
+            procura.stop();
+            dialogo->reject();
+        }
+    });
+    procura.start();
+    for (QAction* acao : janela.acoes())
+        if (acao->text() == "&Exportar...")
+            acao->trigger();
+
+    EXPECT_EQ(dataMostrada, "15/03/2013 10:22");
 }
 
 TEST_F(Previa, PrintingGoesToThePrinterWithItsPageRange)
