@@ -12,6 +12,11 @@ public:
     void Inicia(const QString& nomeDocumento, int totalPaginas) override;
     void RecebePagina(const PaginaRelatorio& pagina) override;
 
+protected:
+    // What opens every page up to the html element's start tag. The pages' markup closes every
+    // element, so an XML prologue is all that tells the XHTML pages from these.
+    virtual QString Prologo() const;
+
 private:
     QString Imagem(const QImage& imagem);
 
