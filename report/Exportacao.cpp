@@ -1,10 +1,16 @@
 #include "report/Exportacao.h"
 
+#include "report/GravaDocumento.h"
 #include "report/DestinoDispositivo.h"
 #include "report/DestinoHtml.h"
 #include "report/DestinoImagens.h"
 #include "report/DestinoTexto.h"
 #include "report/DestinoXlsx.h"
+#include "report/DestinoXhtml.h"
+#include "report/DestinoRtf.h"
+#include "report/DestinoMatricial.h"
+#include "report/EnvioEmail.h"
+#include "report/FilaImpressao.h"
 #include "report/Relatorio.h"
 
 #include <QDir>
@@ -38,6 +44,10 @@ const std::vector<DescricaoFormato>& FormatosExportacao()
         {FormatoExportacao::Html, QStringLiteral("Páginas HTML"), QStringLiteral("html")},
         {FormatoExportacao::Xlsx, QStringLiteral("Planilha do Excel"), QStringLiteral("xlsx")},
         {FormatoExportacao::Texto, QStringLiteral("Texto"), QStringLiteral("txt")},
+        {FormatoExportacao::Xhtml, QStringLiteral("Páginas XHTML"), QStringLiteral("xhtml")},
+        {FormatoExportacao::Rtf, QStringLiteral("Documento RTF"), QStringLiteral("rtf")},
+        {FormatoExportacao::Matricial, QStringLiteral("Impressora matricial Epson"), QStringLiteral("prn")},
+        {FormatoExportacao::Email, QStringLiteral("Anexo de e-mail (PDF)"), QStringLiteral("pdf")},
     };
     return formatos;
 }
@@ -83,7 +93,33 @@ void ExportaRelatorio(Relatorio& relatorio, FormatoExportacao formato, const QSt
         relatorio.Gera(destino);
         return;
     }
+    case FormatoExportacao::Xhtml: {
+        DestinoXhtml destino(arquivo);
+        relatorio.Gera(destino);
+        return;
     }
+    case FormatoExportacao::Rtf: {
+        DestinoRtf destino(arquivo);
+        relatorio.Gera(destino);
+        return;
+    }
+    case FormatoExportacao::Matricial: {
+        DestinoMatricial destino([&](const QByteArray& bytes) { GravaDocumento(arquivo, bytes); });
+        relatorio.Gera(destino);
+        return;
+    }
+    case FormatoExportacao::Email:
+        ExportaPdf(relatorio, arquivo);
+        AnexaAoEmail(arquivo);
+        return;
+    }
+}
+
+void ImprimeMatricial(Relatorio& relatorio)
+{
+    DestinoMatricial destino(
+        [&](const QByteArray& bytes) { EnviaParaFilaImpressao(bytes, relatorio.nomeDocumento); });
+    relatorio.Gera(destino);
 }
 
 void ImprimeRelatorio(Relatorio& relatorio, QPrinter& impressora)

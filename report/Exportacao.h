@@ -8,7 +8,7 @@
 class QPrinter;
 class Relatorio;
 
-enum class FormatoExportacao { Pdf, Png, Jpeg, Html, Xlsx, Texto };
+enum class FormatoExportacao { Pdf, Png, Jpeg, Html, Xlsx, Texto, Xhtml, Rtf, Matricial, Email };
 
 struct DescricaoFormato {
     FormatoExportacao formato;
@@ -23,9 +23,14 @@ const DescricaoFormato& DescricaoDe(FormatoExportacao formato);
 // "Report.pdf" in the user's documents folder.
 QString ArquivoExportacaoPadrao();
 
-// Writes the report to `arquivo` (PNG, JPEG and HTML: one file per page, the later pages
-// named after the first with "_<page>"). Raises Erro when the file cannot be written.
+// Writes the report to `arquivo` (PNG, JPEG, HTML and XHTML: one file per page, the later pages
+// named after the first with "_<page>"; e-mail: the PDF written there is then attached to a new
+// message of the desktop's mail program). Raises Erro when the file cannot be written or the
+// mail program cannot take it.
 void ExportaRelatorio(Relatorio& relatorio, FormatoExportacao formato, const QString& arquivo);
+
+// Sends the report to the dot-matrix printer through the system's print queue.
+void ImprimeMatricial(Relatorio& relatorio);
 
 // Prints the report on a printer already set up (the print dialog's choices, page range
 // included).

@@ -13,6 +13,7 @@ PACKAGES=(
   unzip
   poppler-utils
   xdg-utils
+  unrtf gnumeric libwps-tools python3 cups-client
   locales
 )
 

@@ -2,6 +2,7 @@
 #include "platform/Erro.h"
 #include "report/DestinoXlsx.h"
 #include "report/Exportacao.h"
+#include "tests/report/ProgramaFalso.h"
 #include "tests/report/RelatorioDeTeste.h"
 #include "tests/support/PastaTemporaria.h"
 
@@ -139,6 +140,7 @@ TEST_F(Exportacao, TargetThatCannotBeWrittenRaisesAnErrorNamingIt)
 
 TEST_F(Exportacao, EveryExportRaisesTheEventsAgain)
 {
+    ProgramaFalso email("xdg-email", "exit 0");   // the e-mail export's mail program
     int relatorioAntes = 0, detalhes = 0;
     r.relatorio.AntesImprimir = [&] { ++relatorioAntes; };
     r.relatorio.corpo.detalhe.AntesImprimir = [&] { ++detalhes; };
