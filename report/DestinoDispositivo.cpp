@@ -4,9 +4,8 @@
 
 #include <QPagedPaintDevice>
 
-DestinoDispositivo::DestinoDispositivo(QPagedPaintDevice& dispositivo, QString erroAoIniciar,
-                                       QPageRanges paginas)
-    : dispositivo_(dispositivo), erroAoIniciar_(std::move(erroAoIniciar)), paginas_(std::move(paginas))
+DestinoDispositivo::DestinoDispositivo(QPagedPaintDevice& dispositivo, QString erro, QPageRanges paginas)
+    : dispositivo_(dispositivo), erro_(std::move(erro)), paginas_(std::move(paginas))
 {
 }
 
@@ -16,7 +15,7 @@ void DestinoDispositivo::RecebePagina(const PaginaRelatorio& pagina)
         return;
     if (!desenhista_) {
         if (!pintor_.begin(&dispositivo_))
-            throw Erro(erroAoIniciar_);
+            throw Erro(erro_);
         desenhista_ = std::make_unique<PintorPagina>(pintor_, dispositivo_.logicalDpiX() / 25.4);
     } else {
         dispositivo_.newPage();
@@ -26,6 +25,6 @@ void DestinoDispositivo::RecebePagina(const PaginaRelatorio& pagina)
 
 void DestinoDispositivo::Termina()
 {
-    if (pintor_.isActive())
-        pintor_.end();
+    if (pintor_.isActive() && !pintor_.end())
+        throw Erro(erro_);
 }

@@ -1,11 +1,10 @@
 #include "report/DestinoHtml.h"
 
-#include "platform/Erro.h"
 #include "report/DestinoImagens.h"
 #include "report/MapaFontes.h"
 
-#include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 
 namespace {
 
@@ -78,8 +77,9 @@ QString DestinoHtml::Imagem(const QImage& imagem)
     const QFileInfo pagina(arquivo_);
     const QString caminho = pagina.path() + u'/' + pagina.completeBaseName()
         + QStringLiteral("_imagem%1.jpg").arg(imagens_.size() + 1);
-    if (!imagem.save(caminho, "JPEG"))
-        throw Erro(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(caminho));
+    GravacaoSegura& arquivo = arquivos_.Arquivo(caminho);
+    if (!imagem.save(&arquivo.Dispositivo(), "JPEG"))
+        throw arquivo.Falha();
     const QString nome = QFileInfo(caminho).fileName();
     imagens_.insert(imagem.cacheKey(), nome);
     return nome;
@@ -118,8 +118,10 @@ void DestinoHtml::RecebePagina(const PaginaRelatorio& pagina)
             .arg(titulo_.toHtmlEscaped(), Mm(pagina.tamanho.width()), Mm(pagina.tamanho.height()),
                  ligacao(pagina.numero - 1, "&lt;&lt;"), ligacao(pagina.numero + 1, "&gt;&gt;"), corpo);
 
-    const QString caminho = ArquivoDaPagina(arquivo_, pagina.numero);
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(html.toUtf8()) < 0)
-        throw Erro(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(caminho));
+    GravacaoSegura& arquivo = arquivos_.Arquivo(ArquivoDaPagina(arquivo_, pagina.numero));
+    const QByteArray bytes = html.toUtf8();
+    if (arquivo.Dispositivo().write(bytes) != bytes.size())
+        throw arquivo.Falha();
 }
+
+void DestinoHtml::Termina() { arquivos_.Confirma(); }

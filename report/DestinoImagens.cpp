@@ -1,6 +1,5 @@
 #include "report/DestinoImagens.h"
 
-#include "platform/Erro.h"
 #include "report/PintorPagina.h"
 
 #include <QFileInfo>
@@ -23,7 +22,9 @@ DestinoImagens::DestinoImagens(QString arquivo, QByteArray formato, double ponto
 void DestinoImagens::RecebePagina(const PaginaRelatorio& pagina)
 {
     const QImage imagem = ImagemDaPagina(pagina, pontosPorPolegada_);
-    const QString arquivo = ArquivoDaPagina(arquivo_, pagina.numero);
-    if (!imagem.save(arquivo, formato_.constData()))
-        throw Erro(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(arquivo));
+    GravacaoSegura& arquivo = paginas_.Arquivo(ArquivoDaPagina(arquivo_, pagina.numero));
+    if (!imagem.save(&arquivo.Dispositivo(), formato_.constData()))
+        throw arquivo.Falha();
 }
+
+void DestinoImagens::Termina() { paginas_.Confirma(); }

@@ -1,7 +1,9 @@
 #pragma once
 // One image file per page (PNG or JPEG): the first page takes the file name given, the others
-// the same name with "_<page>" before the extension.
+// the same name with "_<page>" before the extension. The pages replace earlier files of
+// those names together, once every one of them is written.
 
+#include "report/GravacaoSegura.h"
 #include "report/PaginaRelatorio.h"
 
 class DestinoImagens : public DestinoPaginas {
@@ -9,11 +11,13 @@ public:
     // `formato`: "PNG" or "JPEG".
     DestinoImagens(QString arquivo, QByteArray formato, double pontosPorPolegada = 96);
     void RecebePagina(const PaginaRelatorio& pagina) override;
+    void Termina() override;
 
 private:
     QString arquivo_;
     QByteArray formato_;
     double pontosPorPolegada_;
+    GravacaoConjunta paginas_;
 };
 
 // The file of page `numero` of a multi-file export whose first file is `arquivo`.

@@ -1,8 +1,8 @@
 #include "report/DestinoTexto.h"
 
-#include "platform/Erro.h"
 #include "report/LinhasTexto.h"
 
+#include <QIODevice>
 #include <algorithm>
 #include <cmath>
 
@@ -28,15 +28,11 @@ DestinoTexto::DestinoTexto(QString arquivo) : arquivo_(std::move(arquivo)) {}
 
 void DestinoTexto::Grava(const QByteArray& bytes)
 {
-    if (arquivo_.write(bytes) != bytes.size())
-        throw Erro(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(arquivo_.fileName()));
+    if (gravacao_->Dispositivo().write(bytes) != bytes.size())
+        throw gravacao_->Falha();
 }
 
-void DestinoTexto::Inicia(const QString&, int)
-{
-    if (!arquivo_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Erro(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(arquivo_.fileName()));
-}
+void DestinoTexto::Inicia(const QString&, int) { gravacao_ = std::make_unique<GravacaoSegura>(arquivo_); }
 
 QStringList DestinoTexto::Linhas(const PaginaRelatorio& pagina)
 {
@@ -64,4 +60,4 @@ void DestinoTexto::RecebePagina(const PaginaRelatorio& pagina)
     Grava((Linhas(pagina).join(u'\n') + u'\n').toUtf8());
 }
 
-void DestinoTexto::Termina() { arquivo_.close(); }
+void DestinoTexto::Termina() { gravacao_->Confirma(); }

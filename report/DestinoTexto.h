@@ -2,9 +2,10 @@
 // Plain text in UTF-8: each page as lines of characters on a grid of 20 characters per inch,
 // texts where they stand on paper; pages separated by a form feed.
 
+#include "report/GravacaoSegura.h"
 #include "report/PaginaRelatorio.h"
 
-#include <QFile>
+#include <memory>
 
 class DestinoTexto : public DestinoPaginas {
 public:
@@ -18,5 +19,6 @@ private:
     static QStringList Linhas(const PaginaRelatorio& pagina);
     void Grava(const QByteArray& bytes);
 
-    QFile arquivo_;
+    QString arquivo_;
+    std::unique_ptr<GravacaoSegura> gravacao_;
 };

@@ -1,9 +1,12 @@
 #include "report/DestinoXlsx.h"
 
-#include "platform/Erro.h"
+#include "report/GravacaoSegura.h"
 
+#include <QFile>
 #include <QMap>
 #include <algorithm>
+#include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <set>
 #include <xlsxwriter.h>
@@ -13,6 +16,45 @@ namespace {
 constexpr double kToleranciaMm = 0.5;
 
 double Arredonda(double mm) { return std::round(mm / kToleranciaMm) * kToleranciaMm; }
+
+// libxlsxwriter prints numbers with the C library, which follows LC_NUMERIC: under a locale with
+// a decimal comma the sheet would hold "35616031,53", which no reader accepts. While an object
+// of this class lives, the thread formats numbers in the C locale; the process's stays as it is.
+class LocaleNumericoC {
+public:
+    LocaleNumericoC() : c_(newlocale(LC_ALL_MASK, "C", nullptr)), anterior_(uselocale(c_)) {}
+    ~LocaleNumericoC()
+    {
+        uselocale(anterior_);
+        if (c_)
+            freelocale(c_);
+    }
+    LocaleNumericoC(const LocaleNumericoC&) = delete;
+    LocaleNumericoC& operator=(const LocaleNumericoC&) = delete;
+
+private:
+    locale_t c_;
+    locale_t anterior_;
+};
+
+// The decimals a display format shows ("#,0.00;-#,0.00": 2).
+int CasasDecimais(const QString& formatoExibicao)
+{
+    const QString positivo = formatoExibicao.section(u';', 0, 0);
+    const qsizetype ponto = positivo.indexOf(u'.');
+    int casas = 0;
+    for (qsizetype i = ponto + 1; ponto >= 0 && i < positivo.size() && (positivo[i] == u'0' || positivo[i] == u'#'); ++i)
+        ++casas;
+    return casas;
+}
+
+// An amount as the sheet stores it: rounded to what the report shows, and never to less than
+// the cent, so that the cell holds the decimal figure (72320435.74), not the sum's binary noise.
+double Armazenado(double numero, const QString& formatoExibicao)
+{
+    const double escala = std::pow(10.0, std::max(2, CasasDecimais(formatoExibicao)));
+    return std::round(numero * escala) / escala;
+}
 
 double Ancora(const TextoPagina& t)
 {
@@ -87,9 +129,11 @@ void DestinoXlsx::Termina()
         return std::min(i, int(bordas.size()) - 2);
     };
 
-    lxw_workbook* livro = workbook_new(arquivo_.toLocal8Bit().constData());
+    GravacaoSegura gravacao(arquivo_);
+    const LocaleNumericoC localeC;
+    lxw_workbook* livro = workbook_new(QFile::encodeName(gravacao.CaminhoTemporario()).constData());
     if (!livro)
-        throw Erro(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(arquivo_));
+        throw gravacao.Falha(errno);
     lxw_worksheet* planilha = workbook_add_worksheet(livro, nomePlanilha_.toUtf8().constData());
     for (int i = 0; i + 1 < int(bordas.size()); ++i)
         // Excel measures columns in characters of about 1.9 mm.
@@ -117,10 +161,12 @@ void DestinoXlsx::Termina()
         const auto linha = lxw_row_t(c.linha);
         const auto col = lxw_col_t(coluna(c));
         if (c.numero)
-            worksheet_write_number(planilha, linha, col, *c.numero, formato(c));
+            worksheet_write_number(planilha, linha, col, Armazenado(*c.numero, c.formato), formato(c));
         else
             worksheet_write_string(planilha, linha, col, c.texto.toUtf8().constData(), formato(c));
     }
+    errno = 0;
     if (workbook_close(livro) != LXW_NO_ERROR)
-        throw Erro(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(arquivo_));
+        throw gravacao.Falha(errno);
+    gravacao.Confirma();
 }

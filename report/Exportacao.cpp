@@ -1,6 +1,5 @@
 #include "report/Exportacao.h"
 
-#include "report/GravaDocumento.h"
 #include "report/DestinoDispositivo.h"
 #include "report/DestinoHtml.h"
 #include "report/DestinoImagens.h"
@@ -11,27 +10,37 @@
 #include "report/DestinoMatricial.h"
 #include "report/EnvioEmail.h"
 #include "report/FilaImpressao.h"
+#include "report/GravaDocumento.h"
+#include "report/GravacaoSegura.h"
 #include "report/Relatorio.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QStandardPaths>
 
 namespace {
-QString ErroGravacao(const QString& arquivo)
+// The PDF writer goes through the safe write's device: it does not check its own writes.
+void ExportaPdf(Relatorio& relatorio, const QString& arquivo, const QPageRanges& paginas = {})
 {
-    return QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(arquivo);
+    GravacaoSegura gravacao(arquivo);
+    {
+        QPdfWriter pdf(&gravacao.Dispositivo());
+        pdf.setTitle(relatorio.nomeDocumento);
+        pdf.setResolution(1200);
+        pdf.setPageLayout(relatorio.LayoutPapel());
+        DestinoDispositivo destino(pdf, gravacao.Falha().Mensagem(), paginas);
+        relatorio.Gera(destino);
+    }
+    gravacao.Confirma();
 }
 
-void ExportaPdf(Relatorio& relatorio, const QString& arquivo)
+// The folder of the last export of this run of the program; empty before the first.
+QString& UltimaPastaExportacao()
 {
-    QPdfWriter pdf(arquivo);
-    pdf.setTitle(relatorio.nomeDocumento);
-    pdf.setResolution(1200);
-    pdf.setPageLayout(relatorio.LayoutPapel());
-    DestinoDispositivo destino(pdf, ErroGravacao(arquivo));
-    relatorio.Gera(destino);
+    static QString pasta;
+    return pasta;
 }
 } // namespace
 
@@ -62,8 +71,34 @@ const DescricaoFormato& DescricaoDe(FormatoExportacao formato)
 
 QString ArquivoExportacaoPadrao()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-        .filePath(QStringLiteral("Report.pdf"));
+    QString pasta = QDir::homePath();
+    for (const QString& candidata :
+         {UltimaPastaExportacao(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)})
+        if (!candidata.isEmpty() && QFileInfo(candidata).isDir()) {
+            pasta = candidata;
+            break;
+        }
+    return QDir(pasta).filePath(QStringLiteral("Report.pdf"));
+}
+
+void LembraPastaExportacao(const QString& arquivo) { UltimaPastaExportacao() = QFileInfo(arquivo).absolutePath(); }
+
+EscolhaExportacao EscolhaDoDialogo(const QString& arquivo, FormatoExportacao formatoDoFiltro)
+{
+    QString extensao = QFileInfo(arquivo).suffix().toLower();
+    // The other names these formats go by.
+    if (extensao == u"jpeg")
+        extensao = QStringLiteral("jpg");
+    else if (extensao == u"htm")
+        extensao = QStringLiteral("html");
+    // Formats that share an extension (PDF and the e-mail attachment) go by the filter.
+    if (DescricaoDe(formatoDoFiltro).extensao == extensao)
+        return {formatoDoFiltro, arquivo};
+    for (const DescricaoFormato& d : FormatosExportacao())
+        if (d.extensao == extensao)
+            return {d.formato, arquivo};
+    const QString nome = arquivo.endsWith(u'.') ? arquivo.chopped(1) : arquivo;
+    return {formatoDoFiltro, nome + u'.' + DescricaoDe(formatoDoFiltro).extensao};
 }
 
 void ExportaRelatorio(Relatorio& relatorio, FormatoExportacao formato, const QString& arquivo)
@@ -124,6 +159,11 @@ void ImprimeMatricial(Relatorio& relatorio)
 
 void ImprimeRelatorio(Relatorio& relatorio, QPrinter& impressora)
 {
+    if (impressora.outputFormat() == QPrinter::PdfFormat && !impressora.outputFileName().isEmpty()) {
+        // Printing to a file: written as an export is, whole or not at all.
+        ExportaPdf(relatorio, impressora.outputFileName(), impressora.pageRanges());
+        return;
+    }
     impressora.setDocName(relatorio.nomeDocumento);
     impressora.setFullPage(true);
     impressora.setPageLayout(relatorio.LayoutPapel());

@@ -20,8 +20,20 @@ struct DescricaoFormato {
 const std::vector<DescricaoFormato>& FormatosExportacao();
 const DescricaoFormato& DescricaoDe(FormatoExportacao formato);
 
-// "Report.pdf" in the user's documents folder.
+// The file the export dialog proposes: "Report.pdf" in the folder of the last export of this
+// run of the program; before any, in the user's documents folder, or the home folder where
+// there is none.
 QString ArquivoExportacaoPadrao();
+// Remembers the folder of `arquivo`, chosen in the export dialog, for the next one.
+void LembraPastaExportacao(const QString& arquivo);
+
+struct EscolhaExportacao {
+    FormatoExportacao formato;
+    QString arquivo;
+};
+// What the export dialog's answer asks for: the format the typed name's extension names when it
+// is one offered, else the format of the filter chosen, its extension then added to the name.
+EscolhaExportacao EscolhaDoDialogo(const QString& arquivo, FormatoExportacao formatoDoFiltro);
 
 // Writes the report to `arquivo` (PNG, JPEG, HTML and XHTML: one file per page, the later pages
 // named after the first with "_<page>"; e-mail: the PDF written there is then attached to a new

@@ -10,7 +10,6 @@
 #include <QDockWidget>
 #include <QEventLoop>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -44,6 +43,15 @@ JanelaPrevia::JanelaPrevia(Relatorio& relatorio, QWidget* pai) : QMainWindow(pai
     botao(NovaAcao(QStringLiteral("&Imprimir..."), {QKeySequence::Print}, [this] { DialogoImprimir(); }));
     botao(NovaAcao(QStringLiteral("&Exportar..."), {QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_E)},
                    [this] { DialogoExportar(); }));
+    botao(NovaAcao(QStringLiteral("Imprimir na impressora &matricial"), {QKeySequence(Qt::CTRL | Qt::Key_M)},
+                   [this] {
+                       try {
+                           ImprimeEmMatricial();
+                       } catch (const Erro&) {
+                           // Already shown to the user.
+                       }
+                   },
+                   QStringLiteral("Matricial")));
     barra->addSeparator();
     botao(NovaAcao(QStringLiteral("Primeira página"), {QKeySequence(Qt::CTRL | Qt::Key_Home)},
                    [this] { VaiParaPagina(1); }, QStringLiteral("|<")));
@@ -207,6 +215,17 @@ void JanelaPrevia::Exporta(FormatoExportacao formato, const QString& arquivo)
 
 void JanelaPrevia::Imprime(QPrinter& impressora) { ImprimeRelatorio(relatorio_, impressora); }
 
+void JanelaPrevia::ImprimeEmMatricial()
+{
+    try {
+        ImprimeMatricial(relatorio_);
+    } catch (const Erro& erro) {
+        MostraMensagem(erro.Mensagem(), QStringLiteral("Impressora matricial"), IconeMensagem::Erro);
+        throw;
+    }
+    statusBar()->showMessage(QStringLiteral("Relatório enviado à impressora matricial"));
+}
+
 void JanelaPrevia::DialogoImprimir()
 {
     QPrinter impressora(QPrinter::HighResolution);
@@ -228,15 +247,15 @@ void JanelaPrevia::DialogoExportar()
     for (const DescricaoFormato& d : FormatosExportacao())
         filtros << QStringLiteral("%1 (*.%2)").arg(d.nome, d.extensao);
     QString filtro = filtros.front();
-    QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar relatório"), ArquivoExportacaoPadrao(),
-                                                   filtros.join(QStringLiteral(";;")), &filtro);
+    const QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar relatório"), ArquivoExportacaoPadrao(),
+                                                         filtros.join(QStringLiteral(";;")), &filtro);
     if (arquivo.isEmpty())
         return;
-    const DescricaoFormato& formato = FormatosExportacao()[std::max<qsizetype>(0, filtros.indexOf(filtro))];
-    if (QFileInfo(arquivo).suffix().isEmpty())
-        arquivo += u'.' + formato.extensao;
+    LembraPastaExportacao(arquivo);
+    const EscolhaExportacao escolha =
+        EscolhaDoDialogo(arquivo, FormatosExportacao()[std::max<qsizetype>(0, filtros.indexOf(filtro))].formato);
     try {
-        Exporta(formato.formato, arquivo);
+        Exporta(escolha.formato, escolha.arquivo);
     } catch (const Erro&) {
         // Already shown to the user.
     }

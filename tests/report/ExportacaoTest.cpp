@@ -2,12 +2,15 @@
 #include "platform/Erro.h"
 #include "report/DestinoXlsx.h"
 #include "report/Exportacao.h"
+#include "tests/report/DiscoPequeno.h"
 #include "tests/report/ProgramaFalso.h"
 #include "tests/report/RelatorioDeTeste.h"
 #include "tests/support/PastaTemporaria.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QPrinter>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -136,6 +139,102 @@ TEST_F(Exportacao, TargetThatCannotBeWrittenRaisesAnErrorNamingIt)
             EXPECT_TRUE(erro.Mensagem().contains(arquivo)) << erro.Mensagem().toStdString();
         }
     }
+}
+
+TEST_F(Exportacao, FullDiskKeepsTheEarlierFileLeavesNoOtherAndSaysWhy)
+{
+    // Twenty pages: every format writes more than the disk has left.
+    RelatorioDeTeste grande{LinhasDoGrupo("A", 400, 1234567.89)};
+    std::vector<std::pair<QString, std::function<void(const QString&)>>> gravacoes;
+    for (const DescricaoFormato& formato : FormatosExportacao())
+        gravacoes.emplace_back(formato.extensao, [&, formato = formato.formato](const QString& arquivo) {
+            ExportaRelatorio(grande.relatorio, formato, arquivo);
+        });
+    gravacoes.emplace_back("pdf", [&](const QString& arquivo) {
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(arquivo);
+        ImprimeRelatorio(grande.relatorio, impressora);
+    });
+    for (const auto& [extensao, grava] : gravacoes) {
+        SCOPED_TRACE(extensao.toStdString());
+        DiscoPequeno disco;
+        EXIGE_DISCO_PEQUENO(disco);
+        const QString arquivo = disco.Caminho() + "Report." + extensao;
+        {
+            QFile anterior(arquivo);
+            ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+            anterior.write("anterior");
+        }
+        disco.Enche(4 * 1024);
+        QString mensagem;
+        try {
+            grava(arquivo);
+        } catch (const Erro& erro) {
+            mensagem = erro.Mensagem();
+        }
+        // Multi-file formats name the file of the page that did not fit.
+        EXPECT_TRUE(mensagem.startsWith("Não foi possível gravar o arquivo \"" + disco.Caminho() + "Report"))
+            << mensagem.toStdString();
+        EXPECT_TRUE(mensagem.endsWith("\": o disco está cheio.")) << mensagem.toStdString();
+        EXPECT_EQ(Le(arquivo), "anterior");
+        EXPECT_EQ(disco.Arquivos(), QStringList{"Report." + extensao});
+    }
+}
+
+TEST(EscolhaDoDialogo, TypedExtensionNamesTheFormatElseTheFilterDoesAndLendsItsExtension)
+{
+    const struct {
+        const char* digitado;
+        FormatoExportacao filtro;
+        FormatoExportacao formato;
+        const char* arquivo;
+    } casos[] = {
+        {"/p/q1.xlsx", FormatoExportacao::Pdf, FormatoExportacao::Xlsx, "/p/q1.xlsx"},
+        {"/p/q1.XLSX", FormatoExportacao::Pdf, FormatoExportacao::Xlsx, "/p/q1.XLSX"},
+        {"/p/q1.txt", FormatoExportacao::Png, FormatoExportacao::Texto, "/p/q1.txt"},
+        {"/p/q1.jpeg", FormatoExportacao::Pdf, FormatoExportacao::Jpeg, "/p/q1.jpeg"},
+        {"/p/q1.htm", FormatoExportacao::Xlsx, FormatoExportacao::Html, "/p/q1.htm"},
+        {"/p/q1.pdf", FormatoExportacao::Texto, FormatoExportacao::Pdf, "/p/q1.pdf"},
+        {"/p/q1.pdf", FormatoExportacao::Email, FormatoExportacao::Email, "/p/q1.pdf"},
+        {"/p/q1.rtf", FormatoExportacao::Email, FormatoExportacao::Rtf, "/p/q1.rtf"},
+        {"/p/q1", FormatoExportacao::Matricial, FormatoExportacao::Matricial, "/p/q1.prn"},
+        {"/p/q1", FormatoExportacao::Xlsx, FormatoExportacao::Xlsx, "/p/q1.xlsx"},
+        {"/p/q1.", FormatoExportacao::Texto, FormatoExportacao::Texto, "/p/q1.txt"},
+        {"/p/quadro.2024", FormatoExportacao::Pdf, FormatoExportacao::Pdf, "/p/quadro.2024.pdf"},
+        {"/p.png/q1", FormatoExportacao::Html, FormatoExportacao::Html, "/p.png/q1.html"},
+    };
+    for (const auto& caso : casos) {
+        const EscolhaExportacao escolha = EscolhaDoDialogo(caso.digitado, caso.filtro);
+        EXPECT_EQ(escolha.formato, caso.formato) << caso.digitado;
+        EXPECT_EQ(escolha.arquivo, caso.arquivo);
+    }
+}
+
+TEST(ArquivoExportacaoPadrao, DocumentsFolderOrHomeThenTheFolderUsedLast)
+{
+    PastaTemporaria casa;
+    const QByteArray casaAntes = qgetenv("HOME"), configAntes = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(casa.Caminho().chopped(1)));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(casa.Caminho() + ".config"));
+    const QString documentos = casa.Caminho() + "Documents";
+    const QString outra = casa.Caminho() + "outra";
+
+    EXPECT_EQ(ArquivoExportacaoPadrao(), casa.Caminho() + "Report.pdf");
+    ASSERT_TRUE(QDir().mkpath(documentos));
+    EXPECT_EQ(ArquivoExportacaoPadrao(), documentos + "/Report.pdf");
+    ASSERT_TRUE(QDir().mkpath(outra));
+    LembraPastaExportacao(outra + "/q1.xlsx");
+    EXPECT_EQ(ArquivoExportacaoPadrao(), outra + "/Report.pdf");
+    // A folder removed since is not offered.
+    ASSERT_TRUE(QDir(outra).removeRecursively());
+    EXPECT_EQ(ArquivoExportacaoPadrao(), documentos + "/Report.pdf");
+
+    qputenv("HOME", casaAntes);
+    if (configAntes.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", configAntes);
 }
 
 TEST_F(Exportacao, EveryExportRaisesTheEventsAgain)

@@ -1,14 +1,20 @@
 // The preview window, offscreen: opening, navigation by keyboard, zoom, export through its
 // API, printing on a PDF printer, the text search and the outline.
 #include "report/preview/JanelaPrevia.h"
+#include "platform/Erro.h"
+#include "tests/report/DiscoPequeno.h"
+#include "tests/report/ProgramaFalso.h"
 #include "tests/report/RelatorioDeTeste.h"
+#include "tests/support/GravadorMensagens.h"
 #include "tests/support/PastaTemporaria.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -81,6 +87,49 @@ TEST_F(Previa, ExportWritesTheFileGeneratingTheReportAgain)
     const QString texto = TextoDoPdf(pasta.Caminho() + "Report.pdf");
     EXPECT_TRUE(texto.contains("A080"));
     EXPECT_TRUE(texto.contains("Página 3 de 3"));
+}
+
+TEST_F(Previa, FailedExportShowsTheReasonAndNoSuccessText)
+{
+    DiscoPequeno disco;
+    EXIGE_DISCO_PEQUENO(disco);
+    GravadorMensagens gravador;
+    disco.Enche(4 * 1024);
+    const QString arquivo = disco.Caminho() + "Report.pdf";
+
+    EXPECT_THROW(janela.Exporta(FormatoExportacao::Pdf, arquivo), Erro);
+    ASSERT_EQ(gravador.mensagens.size(), 1u);
+    EXPECT_EQ(gravador.mensagens[0].texto,
+              QStringLiteral("Não foi possível gravar o arquivo \"%1\": o disco está cheio.").arg(arquivo));
+    EXPECT_EQ(gravador.mensagens[0].titulo, "Exportação");
+    EXPECT_EQ(gravador.mensagens[0].icone, IconeMensagem::Erro);
+    EXPECT_FALSE(janela.statusBar()->currentMessage().contains("gravado"));
+    EXPECT_EQ(disco.Arquivos(), QStringList{});
+
+    PastaTemporaria pasta;
+    janela.Exporta(FormatoExportacao::Pdf, pasta.Caminho() + "Report.pdf");
+    EXPECT_EQ(janela.statusBar()->currentMessage(), "Relatório gravado em " + pasta.Caminho() + "Report.pdf");
+}
+
+TEST_F(Previa, DotMatrixPrintingReachesTheQueueOrShowsWhyNot)
+{
+    {
+        ProgramaFalso lp("lp", "cat > \"$(dirname \"$0\")/dados\"");
+        janela.ImprimeEmMatricial();
+        EXPECT_EQ(janela.statusBar()->currentMessage(), "Relatório enviado à impressora matricial");
+        QFile dados(lp.Arquivo("dados"));
+        ASSERT_TRUE(dados.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(dados.readAll().contains("A080"));
+    }
+    janela.statusBar()->clearMessage();
+    ProgramaFalso recusa("lp", "cat > /dev/null; echo 'lp: Error - no default destination available.' >&2; exit 1");
+    GravadorMensagens gravador;
+    EXPECT_THROW(janela.ImprimeEmMatricial(), Erro);
+    ASSERT_EQ(gravador.mensagens.size(), 1u);
+    EXPECT_EQ(gravador.mensagens[0].texto, "A fila de impressão recusou o relatório para a impressora matricial: "
+                                           "lp: Error - no default destination available.");
+    EXPECT_EQ(gravador.mensagens[0].titulo, "Impressora matricial");
+    EXPECT_TRUE(janela.statusBar()->currentMessage().isEmpty());
 }
 
 TEST_F(Previa, PrintingGoesToThePrinterWithItsPageRange)
