@@ -3,6 +3,7 @@
 #include "report/DestinoDispositivo.h"
 #include "report/DestinoHtml.h"
 #include "report/DestinoImagens.h"
+#include "report/DestinoLotus.h"
 #include "report/DestinoTexto.h"
 #include "report/DestinoXlsx.h"
 #include "report/DestinoXhtml.h"
@@ -55,6 +56,8 @@ const std::vector<DescricaoFormato>& FormatosExportacao()
         {FormatoExportacao::Texto, QStringLiteral("Texto"), QStringLiteral("txt")},
         {FormatoExportacao::Xhtml, QStringLiteral("Páginas XHTML"), QStringLiteral("xhtml")},
         {FormatoExportacao::Rtf, QStringLiteral("Documento RTF"), QStringLiteral("rtf")},
+        {FormatoExportacao::Lotus, QStringLiteral("Planilha do Lotus 1-2-3"), QStringLiteral("wk1")},
+        {FormatoExportacao::Quattro, QStringLiteral("Planilha do Quattro Pro"), QStringLiteral("wq1")},
         {FormatoExportacao::Matricial, QStringLiteral("Impressora matricial Epson"), QStringLiteral("prn")},
         {FormatoExportacao::Email, QStringLiteral("Anexo de e-mail (PDF)"), QStringLiteral("pdf")},
     };
@@ -135,6 +138,13 @@ void ExportaRelatorio(Relatorio& relatorio, FormatoExportacao formato, const QSt
     }
     case FormatoExportacao::Rtf: {
         DestinoRtf destino(arquivo);
+        relatorio.Gera(destino);
+        return;
+    }
+    case FormatoExportacao::Lotus:
+    case FormatoExportacao::Quattro: {
+        DestinoLotus destino(arquivo, formato == FormatoExportacao::Lotus ? DestinoLotus::Programa::Lotus123
+                                                                          : DestinoLotus::Programa::QuattroPro);
         relatorio.Gera(destino);
         return;
     }

@@ -8,7 +8,7 @@
 class QPrinter;
 class Relatorio;
 
-enum class FormatoExportacao { Pdf, Png, Jpeg, Html, Xlsx, Texto, Xhtml, Rtf, Matricial, Email };
+enum class FormatoExportacao { Pdf, Png, Jpeg, Html, Xlsx, Texto, Xhtml, Rtf, Lotus, Quattro, Matricial, Email };
 
 struct DescricaoFormato {
     FormatoExportacao formato;

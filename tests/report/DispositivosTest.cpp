@@ -52,6 +52,8 @@ struct Caso {
 const Caso kCasos[] = {
     {FormatoExportacao::Xhtml, "xhtml", false, true},
     {FormatoExportacao::Rtf, "rtf", false, false},
+    {FormatoExportacao::Lotus, "wk1", true, false},
+    {FormatoExportacao::Quattro, "wq1", true, false},
     {FormatoExportacao::Matricial, "prn", false, true},
 };
 

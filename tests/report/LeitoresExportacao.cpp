@@ -270,6 +270,8 @@ DocumentoLido LeExportacao(FormatoExportacao formato, const QString& arquivo)
     switch (formato) {
     case FormatoExportacao::Xhtml: return LeXhtml(arquivo);
     case FormatoExportacao::Rtf: return LeRtf(arquivo);
+    case FormatoExportacao::Lotus: return LeLotus(arquivo);
+    case FormatoExportacao::Quattro: return LeQuattro(arquivo);
     case FormatoExportacao::Matricial: return LeMatricial(arquivo);
     default: break;
     }
