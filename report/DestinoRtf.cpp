@@ -214,16 +214,19 @@ void DestinoRtf::Termina()
 {
     // The margins leave the texts where they stand on paper: the document's text area starts
     // at its leftmost and topmost text.
-    double esquerda = papel_.width(), topo = papel_.height();
+    double esquerda = papel_.width(), direita = 0, topo = papel_.height();
     for (const Pagina& p : paginas_)
         for (const Linha& l : p.linhas) {
             topo = std::min(topo, l.topo);
             for (const Celula& c : l.celulas)
-                if (!c.conteudo.isEmpty())
+                if (!c.conteudo.isEmpty()) {
                     esquerda = std::min(esquerda, c.esquerda);
+                    direita = std::max(direita, c.direita);
+                }
         }
     esquerda = std::floor(std::clamp(esquerda, 0.0, papel_.width() / 4));
     topo = std::floor(std::clamp(topo, 0.0, papel_.height() / 4));
+    const double margemDireita = std::floor(std::clamp(papel_.width() - direita, 0.0, esquerda));
 
     QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1046\\uc1\n{\\fonttbl";
     for (int i = 0; i < fontes_.size(); ++i)
@@ -234,7 +237,7 @@ void DestinoRtf::Termina()
         rtf += "\\red" + Numero(c.red()) + "\\green" + Numero(c.green()) + "\\blue" + Numero(c.blue()) + ';';
     rtf += "}\n{\\stylesheet{\\ql\\f0\\fs20\\cf1 Normal;}}\n{\\info{\\title " + Escapa(titulo_) + "}}\n";
     rtf += "\\paperw" + Numero(Twips(papel_.width())) + "\\paperh" + Numero(Twips(papel_.height())) + "\\margl"
-        + Numero(Twips(esquerda)) + "\\margr" + Numero(Twips(esquerda)) + "\\margt" + Numero(Twips(topo)) + "\\margb"
+        + Numero(Twips(esquerda)) + "\\margr" + Numero(Twips(margemDireita)) + "\\margt" + Numero(Twips(topo)) + "\\margb"
         + Numero(Twips(topo / 2)) + (papel_.width() > papel_.height() ? "\\landscape" : "") + "\\viewkind1\n";
     for (const Pagina& p : paginas_)
         rtf += Corpo(p, esquerda, topo);

@@ -16,9 +16,15 @@ struct Saida {
     QByteArray erros;
 };
 
-Saida Executa(const QString& programa, const QStringList& argumentos)
+// `localeC`: the reader writes its numbers as the C locale does, whatever the test's locale.
+Saida Executa(const QString& programa, const QStringList& argumentos, bool localeC = false)
 {
     QProcess processo;
+    if (localeC) {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        processo.setProcessEnvironment(ambiente);
+    }
     processo.start(programa, argumentos);
     if (!processo.waitForFinished(120000))
         return {-1, {}, programa.toUtf8() + " did not finish"};
@@ -107,7 +113,7 @@ DocumentoLido LeLotus(const QString& arquivo)
     DocumentoLido lido;
     QTemporaryDir pasta;
     const QString csv = pasta.filePath(QStringLiteral("planilha.csv"));
-    const Saida s = Executa(QStringLiteral("ssconvert"), {arquivo, csv});
+    const Saida s = Executa(QStringLiteral("ssconvert"), {arquivo, csv}, true);
     QFile f(csv);
     if (s.codigo != 0 || !f.open(QIODevice::ReadOnly)) {
         lido.falhas << QString::fromLocal8Bit(s.erros);
@@ -152,7 +158,7 @@ DocumentoLido LeLotus(const QString& arquivo)
 DocumentoLido LeQuattro(const QString& arquivo)
 {
     DocumentoLido lido;
-    const Saida s = Executa(QStringLiteral("wks2raw"), {arquivo});
+    const Saida s = Executa(QStringLiteral("wks2raw"), {arquivo}, true);
     if (s.codigo != 0 || s.saida.contains("ERROR"))
         lido.falhas << QString::fromUtf8(s.saida + s.erros).left(500);
     static const QRegularExpression valor(QStringLiteral("librevenge:value: ([-0-9.]+), librevenge:value-type: float"));
