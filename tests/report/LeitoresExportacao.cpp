@@ -107,45 +107,38 @@ DocumentoLido LeRtf(const QString& arquivo)
     return lido;
 }
 
-// ssconvert's CSV: numbers as plain decimal numbers, texts as typed (quoted where needed).
+// ssconvert's Gnumeric file of the worksheet, its cells typed (40: a number, 60: a text). Prints
+// each row's cells from left to right separated by tabs, a number as "=" and its value.
+const char* const kLeGnumeric = R"(
+import gzip, sys, xml.etree.ElementTree as ET
+linhas = {}
+for celula in ET.parse(gzip.open(sys.argv[1])).getroot().iter('{http://www.gnumeric.org/v10.dtd}Cell'):
+    texto = celula.text or ''
+    if celula.get('ValueType') == '40':
+        texto = '=' + texto
+    linhas.setdefault(int(celula.get('Row')), []).append((int(celula.get('Col')), texto))
+for linha in sorted(linhas):
+    print('\t'.join(t for c, t in sorted(linhas[linha])))
+)";
+
 DocumentoLido LeLotus(const QString& arquivo)
 {
     DocumentoLido lido;
     QTemporaryDir pasta;
-    const QString csv = pasta.filePath(QStringLiteral("planilha.csv"));
-    const Saida s = Executa(QStringLiteral("ssconvert"), {arquivo, csv}, true);
-    QFile f(csv);
-    if (s.codigo != 0 || !f.open(QIODevice::ReadOnly)) {
-        lido.falhas << QString::fromLocal8Bit(s.erros);
-        return lido;
-    }
-    for (const QString& registro : QString::fromUtf8(f.readAll()).split(u'\n')) {
+    const QString gnumeric = pasta.filePath(QStringLiteral("planilha.gnumeric"));
+    Saida s = Executa(QStringLiteral("ssconvert"), {arquivo, gnumeric}, true);
+    if (s.codigo == 0)
+        s = Executa(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(kLeGnumeric), gnumeric});
+    if (s.codigo != 0)
+        lido.falhas << QString::fromUtf8(s.erros);
+    for (const QString& registro : QString::fromUtf8(s.saida).split(u'\n')) {
         LinhaLida linha;
-        QString campo;
-        bool entreAspas = false, citado = false;
-        const auto fecha = [&] {
-            bool numero = false;
-            const double valor = campo.toDouble(&numero);
-            if (numero && !citado)
-                linha.push_back({{}, valor});
+        for (const QString& campo : registro.split(u'\t')) {
+            if (campo.startsWith(u'='))
+                linha.push_back({{}, campo.mid(1).toDouble()});
             else if (!campo.trimmed().isEmpty())
                 linha.push_back({campo, std::nullopt});
-            campo.clear();
-            citado = false;
-        };
-        for (int i = 0; i < registro.size(); ++i) {
-            const QChar c = registro[i];
-            if (entreAspas && c == u'"' && i + 1 < registro.size() && registro[i + 1] == u'"')
-                campo += registro[++i];
-            else if (c == u'"') {
-                entreAspas = !entreAspas;
-                citado = true;
-            } else if (c == u',' && !entreAspas)
-                fecha();
-            else
-                campo += c;
         }
-        fecha();
         if (!linha.empty())
             lido.linhas.push_back(std::move(linha));
     }
