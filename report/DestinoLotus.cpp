@@ -76,8 +76,7 @@ void DestinoLotus::RecebePagina(const PaginaRelatorio& pagina) { grade_.Acrescen
 
 void DestinoLotus::Termina()
 {
-    const std::vector<GradePlanilha::Celula> celulas = grade_.Celulas();
-    const std::vector<double> larguras = grade_.LargurasColunas();
+    const auto [celulas, larguras] = grade_.Distribui();
     const int linhas = celulas.empty() ? 1 : celulas.back().linha + 1;
     if (linhas > kLinhas || int(larguras.size()) > kColunas)
         throw Erro(QStringLiteral("O relatório não cabe numa planilha do %1 (%2 linhas e %3 colunas no máximo): \"%4\" "

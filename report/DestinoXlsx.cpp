@@ -62,15 +62,16 @@ void DestinoXlsx::RecebePagina(const PaginaRelatorio& pagina) { grade_.Acrescent
 
 void DestinoXlsx::Termina()
 {
+    const GradePlanilha::Grade grade = grade_.Distribui();
+
     GravacaoSegura gravacao(arquivo_);
     const LocaleNumericoC localeC;
     lxw_workbook* livro = workbook_new(QFile::encodeName(gravacao.CaminhoTemporario()).constData());
     if (!livro)
         throw gravacao.Falha(errno);
     lxw_worksheet* planilha = workbook_add_worksheet(livro, nomePlanilha_.toUtf8().constData());
-    const std::vector<double> larguras = grade_.LargurasColunas();
-    for (std::size_t i = 0; i < larguras.size(); ++i)
-        worksheet_set_column(planilha, lxw_col_t(i), lxw_col_t(i), larguras[i], nullptr);
+    for (std::size_t i = 0; i < grade.larguras.size(); ++i)
+        worksheet_set_column(planilha, lxw_col_t(i), lxw_col_t(i), grade.larguras[i], nullptr);
 
     QMap<QString, lxw_format*> formatos;
     const auto formato = [&](const GradePlanilha::Celula& c) {
@@ -90,7 +91,7 @@ void DestinoXlsx::Termina()
         }
         return *it;
     };
-    for (const GradePlanilha::Celula& c : grade_.Celulas()) {
+    for (const GradePlanilha::Celula& c : grade.celulas) {
         const auto linha = lxw_row_t(c.linha);
         const auto col = lxw_col_t(c.coluna);
         if (c.numero)

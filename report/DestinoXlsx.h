@@ -1,6 +1,8 @@
 #pragma once
 // An Excel workbook of one sheet: the texts of every page in rows and columns where they
 // stand on paper, pages one under the other; amounts as numbers with their display format.
+// Amounts whose boxes end on paper at one right edge form one column, wide enough for the
+// widest of them; the texts over them (the column heads) share it (GradePlanilha).
 
 #include "report/GradePlanilha.h"
 

@@ -177,7 +177,7 @@ void ImprimeRelatorio(Relatorio& relatorio, QPrinter& impressora)
     impressora.setDocName(relatorio.nomeDocumento);
     impressora.setFullPage(true);
     impressora.setPageLayout(relatorio.LayoutPapel());
-    DestinoDispositivo destino(impressora, QStringLiteral("Não foi possível iniciar a impressão do relatório."),
+    DestinoDispositivo destino(impressora, QStringLiteral("Não foi possível imprimir o relatório."),
                                impressora.pageRanges());
     relatorio.Gera(destino);
 }

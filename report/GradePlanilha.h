@@ -2,7 +2,9 @@
 // The texts of a report's pages laid out on the rows and columns of one worksheet, as every
 // spreadsheet device writes them (Excel, Lotus 1-2-3, Quattro Pro): each line of a page a row,
 // pages one under the other with a blank row between them, each text in the column where it
-// stands on paper; amounts as numbers with their display format.
+// stands on paper; amounts as numbers with their display format. Amounts whose boxes end on
+// paper at one right edge form one column, wide enough for the widest of them; the texts over
+// them (the column heads) share it.
 
 #include "report/PaginaRelatorio.h"
 
@@ -13,27 +15,30 @@ public:
         int coluna = 0;
         Alinhamento alinhamento = Alinhamento::Esquerda;
         QString texto;
-        std::optional<double> numero;   // already as the sheet stores it (see Armazenado)
+        std::optional<double> numero;   // as the sheet stores it (see Armazenado)
         QString formato;                // the number's display format
         bool negrito = false;
     };
+    struct Grade {
+        std::vector<Celula> celulas;    // row by row, left to right
+        std::vector<double> larguras;   // of the columns, in the characters spreadsheet programs measure them in
+    };
 
     void Acrescenta(const PaginaRelatorio& pagina);
-
-    // The cells, row by row.
-    std::vector<Celula> Celulas() const;
-    // The width of each column, in the characters spreadsheet programs measure columns in.
-    std::vector<double> LargurasColunas() const;
+    // Puts every cell in its column.
+    Grade Distribui() const;
 
 private:
-    // Where columns start and end on paper, in mm.
-    std::vector<double> Bordas() const;
+    struct Texto {
+        Celula celula;          // its column not yet known
+        double ancora = 0;      // mm: left edge, right edge or centre, as the text is aligned
+        double inicio = 0;      // mm: the edges of the text's box
+        double fim = 0;
+    };
 
     double larguraPapel_ = 0;
     int proximaLinha_ = 0;
-    // Each cell, its column not yet assigned, with its anchor on paper (mm): the text's left
-    // edge, right edge or centre, as it is aligned.
-    std::vector<std::pair<Celula, double>> celulas_;
+    std::vector<Texto> textos_;
 };
 
 // The decimals a display format shows ("#,0.00;-#,0.00": 2).

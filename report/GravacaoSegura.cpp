@@ -116,8 +116,6 @@ private:
     QByteArray acumulado_;
 };
 
-
-
 GravacaoSegura::GravacaoSegura(QString alvo) : alvo_(std::move(alvo))
 {
     const QString final = ArquivoFinal(alvo_);
@@ -136,8 +134,12 @@ GravacaoSegura::GravacaoSegura(QString alvo) : alvo_(std::move(alvo))
     arquivo_ = std::make_unique<DescritorGravacao>(descritor);
     // A file replaced keeps who may read it.
     struct stat anterior;
-    if (::stat(QFile::encodeName(final).constData(), &anterior) == 0 && ::fchmod(descritor, anterior.st_mode & 07777) != 0)
-        throw ErroAoGravar(alvo_, errno);
+    if (::stat(QFile::encodeName(final).constData(), &anterior) == 0 && ::fchmod(descritor, anterior.st_mode & 07777) != 0) {
+        const int falha = errno;
+        arquivo_.reset();
+        ::unlink(QFile::encodeName(temporario_).constData());
+        throw ErroAoGravar(alvo_, falha);
+    }
 }
 
 GravacaoSegura::~GravacaoSegura()

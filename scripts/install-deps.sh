@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
   unzip
   poppler-utils
+  python3-openpyxl
   xdg-utils
   unrtf gnumeric libwps-tools python3 cups-client
   locales

@@ -1,6 +1,9 @@
 #include "tests/report/ApoioRelatorio.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <stdexcept>
 
@@ -60,6 +63,28 @@ QString TextoDoPdf(const QString& arquivoPdf)
     if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0)
         throw std::runtime_error("pdftotext failed on " + arquivoPdf.toStdString());
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+PlanilhaLida LePlanilha(const QString& arquivo)
+{
+    QProcess leitor;
+    // Debian's interpreter, the one python3-openpyxl installs for (another python3 may come first
+    // on the PATH).
+    leitor.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(LEITOR_PLANILHA), arquivo});
+    if (!leitor.waitForFinished(60000) || leitor.exitCode() != 0)
+        throw std::runtime_error("openpyxl cannot read " + arquivo.toStdString() + ": "
+                                 + leitor.readAllStandardError().toStdString());
+    const QJsonObject lido = QJsonDocument::fromJson(leitor.readAllStandardOutput()).object();
+    PlanilhaLida planilha;
+    for (const QJsonValue& v : lido["celulas"].toArray()) {
+        const QJsonObject c = v.toObject();
+        planilha.celulas.push_back({c["linha"].toInt(), c["coluna"].toInt(), c["tipo"].toString() == u"n",
+                                    c["valor"].toString(), c["formato"].toString()});
+    }
+    const QJsonObject larguras = lido["larguras"].toObject();
+    for (auto it = larguras.begin(); it != larguras.end(); ++it)
+        planilha.larguras[it.key().toInt()] = it.value().toDouble();
+    return planilha;
 }
 
 QString PastaRenderizacoes()

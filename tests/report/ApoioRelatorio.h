@@ -6,6 +6,7 @@
 #include "report/Relatorio.h"
 
 #include <QLocale>
+#include <map>
 #include <memory>
 #include <ostream>
 
@@ -29,6 +30,21 @@ const TextoPagina* Procura(const PaginaRelatorio& pagina, const QString& texto);
 
 // `pdftotext -layout` of a PDF file.
 QString TextoDoPdf(const QString& arquivoPdf);
+
+// A cell of a workbook as openpyxl reads it (rows and columns from 1).
+struct CelulaPlanilha {
+    int linha = 0;
+    int coluna = 0;
+    bool numero = false;
+    QString valor;     // a number: the shortest text that reads back as the value stored
+    QString formato;   // the number format
+};
+struct PlanilhaLida {
+    std::vector<CelulaPlanilha> celulas;
+    std::map<int, double> larguras;   // column -> width in characters
+};
+// The first sheet of a workbook, read by openpyxl; raises when it cannot read the file.
+PlanilhaLida LePlanilha(const QString& arquivo);
 
 // The folder of the build tree (renderizacoes/) where tests leave renderings for a person to
 // look at.

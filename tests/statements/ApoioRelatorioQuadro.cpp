@@ -7,7 +7,13 @@
 #include <QImage>
 #include <QPainter>
 
+#include <QRegularExpression>
+
+#include <clocale>
+#include <cmath>
 #include <map>
+#include <set>
+#include <string>
 
 Value Opcional(const std::optional<double>& valor) { return valor ? Value(*valor) : Value(); }
 
@@ -89,6 +95,80 @@ QString RelatorioQuadroTeste::TextoExportado(Relatorio& relatorio, const QString
     ExportaRelatorio(relatorio, FormatoExportacao::Pdf, pdf);
     ExportaRelatorio(relatorio, FormatoExportacao::Png, PastaRenderizacoes() + nome_ + "_" + caso + ".png");
     return TextoDoPdf(pdf);
+}
+
+namespace {
+// An amount as printed ("-1.234,56", "12,50 %") in cents.
+qint64 Centavos(QString impresso)
+{
+    impresso.remove(u'.').replace(u',', u'.');
+    impresso.remove(QRegularExpression(QStringLiteral("[^-0-9.]")));
+    return std::llround(impresso.toDouble() * 100);
+}
+
+// Sets the C library's locale (LC_NUMERIC included) for the life of the object.
+class LocaleProcesso {
+public:
+    explicit LocaleProcesso(const char* nome) : anterior_(setlocale(LC_ALL, nullptr)), definido_(setlocale(LC_ALL, nome)) {}
+    ~LocaleProcesso() { setlocale(LC_ALL, anterior_.c_str()); }
+    bool Definido() const { return definido_; }
+
+private:
+    std::string anterior_;
+    bool definido_;
+};
+} // namespace
+
+void RelatorioQuadroTeste::VerificaPlanilha(Relatorio& relatorio, const QStringList& cabecalhos) const
+{
+    std::multiset<qint64> impressos;
+    std::map<qint64, qsizetype> largurasImpressas;   // cents -> the widest printed text of that amount
+    for (const PaginaRelatorio& pagina : GeraPaginas(relatorio))
+        for (const TextoPagina* t : Textos(pagina))
+            if (t->numero && !t->texto.isEmpty()) {
+                const qint64 centavos = Centavos(t->texto);
+                impressos.insert(centavos);
+                largurasImpressas[centavos] = std::max(largurasImpressas[centavos], t->texto.size());
+            }
+    ASSERT_FALSE(impressos.empty());
+
+    for (const char* local : {"C.UTF-8", "pt_BR.UTF-8"}) {
+        SCOPED_TRACE(local);
+        const QString arquivo = pasta.Caminho() + "planilha.xlsx";
+        {
+            const LocaleProcesso processo(local);
+            ASSERT_TRUE(processo.Definido()) << "locale missing: run scripts/install-deps.sh";
+            ExportaRelatorio(relatorio, FormatoExportacao::Xlsx, arquivo);
+        }
+        const PlanilhaLida planilha = LePlanilha(arquivo);
+
+        std::multiset<qint64> lidos;
+        for (const CelulaPlanilha& c : planilha.celulas) {
+            if (!c.numero)
+                continue;
+            const QString decimais = c.valor.section(u'.', 1);
+            EXPECT_TRUE(decimais.size() <= 2 && !c.valor.contains(u'e')) << "stored as " << c.valor.toStdString();
+            const qint64 centavos = std::llround(c.valor.toDouble() * 100);
+            lidos.insert(centavos);
+            // Excel measures widths in digits; a figure needs one more for the cell's margins.
+            const double largura = planilha.larguras.count(c.coluna) ? planilha.larguras.at(c.coluna) : 8.43;
+            EXPECT_GE(largura, double(largurasImpressas[centavos] + 1))
+                << c.valor.toStdString() << " in column " << c.coluna << " row " << c.linha;
+        }
+        EXPECT_TRUE(lidos == impressos) << lidos.size() << " number cells for " << impressos.size() << " amounts printed";
+
+        for (const QString& cabecalho : cabecalhos) {
+            int achados = 0;
+            for (const CelulaPlanilha& c : planilha.celulas)
+                if (!c.numero && c.valor.trimmed() == cabecalho) {
+                    ++achados;
+                    EXPECT_TRUE(std::any_of(planilha.celulas.cbegin(), planilha.celulas.cend(), [&](const CelulaPlanilha& n) {
+                        return n.numero && n.coluna == c.coluna && n.linha > c.linha;
+                    })) << "no amount under " << cabecalho.toStdString() << " in column " << c.coluna << " row " << c.linha;
+                }
+            EXPECT_GT(achados, 0) << cabecalho.toStdString();
+        }
+    }
 }
 
 QString RelatorioQuadroTeste::Referencia(const QString& caso, const QString& atual) const

@@ -54,6 +54,12 @@ protected:
     // Exports to PDF, leaves a PNG rendering of it for a person, and returns pdftotext's text.
     QString TextoExportado(Relatorio& relatorio, const QString& caso) const;
 
+    // Exports the workbook under the C and the Brazilian process locales and checks what a
+    // spreadsheet reader finds: every amount the pages print is a number cell equal to it to the
+    // cent, stored with no more than two decimals, in a column wide enough to show it whole;
+    // every cell holding one of `cabecalhos` stands in a column with amounts below it.
+    void VerificaPlanilha(Relatorio& relatorio, const QStringList& cabecalhos) const;
+
     // The reference text of a case; PEL_ATUALIZA_REFERENCIAS=1 rewrites it from `atual`.
     QString Referencia(const QString& caso, const QString& atual) const;
 

@@ -104,6 +104,12 @@ TEST_F(RelatorioQuadro1Teste, SeveralPagesRepeatTheColumnHeadsAndMatchTheirRefer
     EXPECT_TRUE(texto.contains("Página 3 de 3"));
 }
 
+TEST_F(RelatorioQuadro1Teste, WorkbookHoldsEveryAmountToTheCentWholeUnderItsHead)
+{
+    Monta(Demonstrativo(70));
+    VerificaPlanilha(relatorio->relatorio, {"Previsão Inicial", "Previsão Atualizada", "Arrecadação"});
+}
+
 TEST_F(RelatorioQuadro1Teste, EmptyTableMatchesItsReferenceText)
 {
     Monta({});

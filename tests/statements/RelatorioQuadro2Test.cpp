@@ -245,6 +245,15 @@ TEST_F(RelatorioQuadro2Teste, SeveralPagesKeepASectionTogetherAndMatchTheirRefer
     EXPECT_TRUE(texto.contains("Página 2 de 2"));
 }
 
+TEST_F(RelatorioQuadro2Teste, WorkbookHoldsEveryAmountToTheCentWholeUnderItsHead)
+{
+    std::vector<LinhaQ2> linhas = Demonstrativo();
+    const std::vector<LinhaQ2> mais = MaisReceitas(1, 12);
+    linhas.insert(linhas.begin() + 7, mais.begin(), mais.end());
+    Monta(linhas);
+    VerificaPlanilha(relatorio->relatorio, {"Previsão Inicial", "Previsão Atualizada", "Arrecadação"});
+}
+
 // Every amount of the body, in reading order, as each document device's reader finds them.
 TEST_F(RelatorioQuadro2Teste, EveryDocumentDeviceCarriesEveryAmountOfTheBodyInOrder)
 {

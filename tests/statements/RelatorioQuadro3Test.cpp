@@ -260,6 +260,12 @@ TEST_F(RelatorioQuadro3Teste, SeveralPagesRepeatOnlyTheColumnHeadsAndMatchTheirR
     EXPECT_TRUE(texto.contains("Página 3 de 3"));
 }
 
+TEST_F(RelatorioQuadro3Teste, WorkbookHoldsEveryAmountToTheCentWholeUnderItsHead)
+{
+    Monta(DemonstrativoLongo(30));
+    VerificaPlanilha(relatorio->relatorio, {"Inicial", "Atualizada", "Empenhada", "Liquidada", "Paga"});
+}
+
 TEST_F(RelatorioQuadro3Teste, EmptyTableMatchesItsReferenceText)
 {
     Monta({});

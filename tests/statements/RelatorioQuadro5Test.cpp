@@ -147,6 +147,12 @@ TEST_F(RelatorioQuadro5Teste, StatementMatchesItsReferenceText)
     EXPECT_EQ(texto, Referencia("demonstrativo", texto));
 }
 
+TEST_F(RelatorioQuadro5Teste, WorkbookHoldsEveryAmountToTheCentWholeUnderItsHead)
+{
+    Monta(ReceitasDemonstracao, 1, DespesasDemonstracao);
+    VerificaPlanilha(relatorio->relatorio, {"Previsão Atualizada", "Arrecadação", "Valor", "%"});
+}
+
 TEST_F(RelatorioQuadro5Teste, PercentagesOfAZeroBasePrintAsEmptyCells)
 {
     Monta(ReceitasZeradas, 1, SemPercentuais(), 0, 0);
