@@ -77,24 +77,25 @@ void DestinoMatricial::RecebePagina(const PaginaRelatorio& pagina)
         }
         cabeca = std::max(cabeca, topo);
 
-        double livreMm = 0;   // where the last text of the line ended
+        double livre = 0;   // where the last text of the line ended, in head positions
         for (const TextoPagina* t : linha) {
             const Passo& passo = PassoDe(t->fonte);
-            const QString texto = t->texto;
-            const double larguraMm = texto.size() * 25.4 / passo.caracteresPorPolegada;
+            const double larguraMm = t->texto.size() * 25.4 / passo.caracteresPorPolegada;
             double inicioMm = t->caixa.left();
             if (t->alinhamento == Alinhamento::Direita)
                 inicioMm = t->caixa.right() - larguraMm;
             else if (t->alinhamento == Alinhamento::Centro)
                 inicioMm = t->caixa.center().x() - larguraMm / 2;
-            inicioMm = std::max(inicioMm, livreMm);
-            livreMm = inicioMm + larguraMm;
+            // A text never prints over the one before it.
+            int posicao = std::max(0, Polegadas(inicioMm, kPosicoesPorPolegada));
+            if (posicao < livre)
+                posicao = int(std::ceil(livre));
+            livre = posicao + t->texto.size() * double(kPosicoesPorPolegada) / passo.caracteresPorPolegada;
 
-            const int posicao = Polegadas(inicioMm, kPosicoesPorPolegada);
             bytes_ += passo.comando;
             bytes_ += Bytes({kEsc, t->fonte.negrito ? 'E' : 'F'});
             bytes_ += Bytes({kEsc, '$', char(posicao % 256), char(posicao / 256)});
-            bytes_ += Pc850(texto);
+            bytes_ += Pc850(t->texto);
         }
         bytes_ += '\r';
     }

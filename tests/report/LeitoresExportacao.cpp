@@ -108,7 +108,8 @@ DocumentoLido LeRtf(const QString& arquivo)
 }
 
 // ssconvert's Gnumeric file of the worksheet, its cells typed (40: a number, 60: a text). Prints
-// each row's cells from left to right separated by tabs, a number as "=" and its value.
+// each row's cells from left to right separated by tabs, each as its column, ":" and its text,
+// a number as "=" and its value.
 const char* const kLeGnumeric = R"(
 import gzip, sys, xml.etree.ElementTree as ET
 linhas = {}
@@ -118,7 +119,7 @@ for celula in ET.parse(gzip.open(sys.argv[1])).getroot().iter('{http://www.gnume
         texto = '=' + texto
     linhas.setdefault(int(celula.get('Row')), []).append((int(celula.get('Col')), texto))
 for linha in sorted(linhas):
-    print('\t'.join(t for c, t in sorted(linhas[linha])))
+    print('\t'.join('%d:%s' % celula for celula in sorted(linhas[linha])))
 )";
 
 DocumentoLido LeLotus(const QString& arquivo)
@@ -133,11 +134,13 @@ DocumentoLido LeLotus(const QString& arquivo)
         lido.falhas << QString::fromUtf8(s.erros);
     for (const QString& registro : QString::fromUtf8(s.saida).split(u'\n')) {
         LinhaLida linha;
-        for (const QString& campo : registro.split(u'\t')) {
+        for (const QString& celula : registro.split(u'\t')) {
+            const int coluna = celula.section(u':', 0, 0).toInt();
+            const QString campo = celula.section(u':', 1);
             if (campo.startsWith(u'='))
-                linha.push_back({{}, campo.mid(1).toDouble()});
+                linha.push_back({{}, campo.mid(1).toDouble(), coluna});
             else if (!campo.trimmed().isEmpty())
-                linha.push_back({campo, std::nullopt});
+                linha.push_back({campo, std::nullopt, coluna});
         }
         if (!linha.empty())
             lido.linhas.push_back(std::move(linha));
@@ -155,18 +158,21 @@ DocumentoLido LeQuattro(const QString& arquivo)
     if (s.codigo != 0 || s.saida.contains("ERROR"))
         lido.falhas << QString::fromUtf8(s.saida + s.erros).left(500);
     static const QRegularExpression valor(QStringLiteral("librevenge:value: ([-0-9.]+), librevenge:value-type: float"));
+    static const QRegularExpression coluna(QStringLiteral("librevenge:column: (\\d+)"));
     LinhaLida linha;
+    int colunaDaCelula = -1;
     for (const QString& registro : QString::fromUtf8(s.saida).split(u'\n')) {
         const QString r = registro.trimmed();
         if (r.startsWith(QStringLiteral("openSheetCell("))) {
+            colunaDaCelula = coluna.match(r).captured(1).toInt();
             const QRegularExpressionMatch m = valor.match(r);
             if (m.hasMatch())
-                linha.push_back({{}, m.captured(1).toDouble()});
+                linha.push_back({{}, m.captured(1).toDouble(), colunaDaCelula});
         } else if (r.startsWith(QStringLiteral("insertText(text: "))) {
             const QString texto = r.mid(17, r.size() - 18);
             QStringEncoder cp437("IBM437");
             QStringDecoder cp850("IBM850");
-            linha.push_back({cp850.decode(cp437.encode(texto)), std::nullopt});
+            linha.push_back({cp850.decode(cp437.encode(texto)), std::nullopt, colunaDaCelula});
         } else if (r.startsWith(QStringLiteral("closeSheetRow(")) && !linha.empty()) {
             lido.linhas.push_back(std::move(linha));
             linha.clear();
@@ -175,8 +181,8 @@ DocumentoLido LeQuattro(const QString& arquivo)
     return lido;
 }
 
-// The printer's bytes as an Epson printer takes them: ESC @ first, 10 cpi and 1/6-inch line
-// spacing set before any text, the pitch of every text from the codes before it, every text on
+// The printer's bytes as an Epson printer takes them: ESC @ first, then 10 cpi, and 1/6-inch
+// line spacing set before any text, the pitch of every text from the codes before it, every text on
 // the sheet (A4 landscape) and clear of the one before it on its line, a form feed per sheet.
 DocumentoLido LeMatricial(const QString& arquivo)
 {
@@ -192,6 +198,7 @@ DocumentoLido LeMatricial(const QString& arquivo)
     constexpr double kLarguraFolhaPolegadas = 297 / 25.4;
     double passo = 0;          // characters per inch of the base pitch; 0 until one is chosen
     bool condensado = false, espacamentoSexto = false;
+    bool baseDezCpi = false;   // 10 cpi chosen right after the reset, before any text
     double fimAnterior = 0;    // inches: where the last text of the line ended
     double posicao = -1;       // inches: where the next text starts; <0: not placed
     LinhaLida linha;
@@ -229,7 +236,12 @@ DocumentoLido LeMatricial(const QString& arquivo)
             const char comando = char(argumento(1));
             switch (comando) {
             case '@': passo = 0; condensado = false; espacamentoSexto = false; i += 1; break;
-            case 'P': passo = 10; i += 1; break;
+            case 'P':
+                if (passo == 0 && lido.linhas.empty() && linha.empty())
+                    baseDezCpi = true;
+                passo = 10;
+                i += 1;
+                break;
             case 'M': passo = 12; i += 1; break;
             case 'g': passo = 15; i += 1; break;
             case '2': espacamentoSexto = true; i += 1; break;
@@ -257,6 +269,8 @@ DocumentoLido LeMatricial(const QString& arquivo)
         }
     }
     fechaLinha();
+    if (!baseDezCpi)
+        lido.falhas << QStringLiteral("10 cpi is not chosen after the reset");
     if (!b.endsWith('\f'))
         lido.falhas << QStringLiteral("the last sheet is not fed out");
     return lido;

@@ -12,6 +12,7 @@
 struct CelulaLida {
     QString texto;
     std::optional<double> numero;   // a spreadsheet's number cell
+    int coluna = -1;                // a spreadsheet's column, from 0
 };
 using LinhaLida = std::vector<CelulaLida>;
 

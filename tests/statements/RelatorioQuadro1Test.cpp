@@ -136,6 +136,13 @@ TEST_F(RelatorioQuadro1Teste, EveryDocumentDeviceCarriesEachRowsAmountsOnTheRows
         const DocumentoLido lido = LeExportacao(dispositivo.formato, arquivo);
         EXPECT_TRUE(lido.falhas.isEmpty()) << lido.falhas.join('\n').toStdString();
         EXPECT_TRUE(LinhaCom(lido, "Página 3 de 3"));
+        // In a worksheet each amount stands in the column of its head.
+        std::vector<int> colunasDasCabecas;
+        for (const char* cabeca : {"Previsão Inicial", "Previsão Atualizada", "Arrecadação"})
+            if (const LinhaLida* linha = LinhaCom(lido, cabeca))
+                for (const CelulaLida& c : *linha)
+                    if (c.texto == cabeca)
+                        colunasDasCabecas.push_back(c.coluna);
         for (const LinhaQ1& l : linhas) {
             const LinhaLida* linha = LinhaCom(lido, l.titulo);
             ASSERT_TRUE(linha) << l.titulo.toStdString();
@@ -147,6 +154,14 @@ TEST_F(RelatorioQuadro1Teste, EveryDocumentDeviceCarriesEachRowsAmountsOnTheRows
             for (double& quantia : lidas)
                 quantia = std::round(quantia * 100) / 100;
             EXPECT_EQ(lidas, esperadas) << l.titulo.toStdString();
+            std::vector<int> colunas;
+            for (const CelulaLida& c : *linha)
+                if (c.numero)
+                    colunas.push_back(c.coluna);
+            if (!colunas.empty()) {
+                EXPECT_EQ(colunas, std::vector<int>(colunasDasCabecas.begin(), colunasDasCabecas.begin() + colunas.size()))
+                    << l.titulo.toStdString();
+            }
         }
     }
 }
