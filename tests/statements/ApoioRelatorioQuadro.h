@@ -60,6 +60,11 @@ protected:
     // every cell holding one of `cabecalhos` stands in a column with amounts below it.
     void VerificaPlanilha(Relatorio& relatorio, const QStringList& cabecalhos) const;
 
+    // Exports to each document device (XHTML, RTF, Lotus, Quattro, dot matrix) and checks what
+    // its reader finds: every amount of `corpoEsperado` (the body's lines, texts joined by
+    // " | "), in reading order and none else, and the last page's description.
+    void VerificaDispositivos(Relatorio& relatorio, const QStringList& corpoEsperado, int paginas) const;
+
     // The reference text of a case; PEL_ATUALIZA_REFERENCIAS=1 rewrites it from `atual`.
     QString Referencia(const QString& caso, const QString& atual) const;
 

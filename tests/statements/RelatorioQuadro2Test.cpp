@@ -4,7 +4,6 @@
 // PNG renderings of the golden cases are left in the build folder for a person to look at.
 #include "report/Exportacao.h"
 #include "statements/RelatorioQuadro2.h"
-#include "tests/report/LeitoresExportacao.h"
 #include "tests/statements/ApoioRelatorioQuadro.h"
 
 #include <gtest/gtest.h>
@@ -261,27 +260,7 @@ TEST_F(RelatorioQuadro2Teste, EveryDocumentDeviceCarriesEveryAmountOfTheBodyInOr
     const std::vector<LinhaQ2> mais = MaisReceitas(1, 12);
     linhas.insert(linhas.begin() + 7, mais.begin(), mais.end());
     Monta(linhas);
-    std::vector<double> esperadas;
-    for (const QString& linha : CorpoEsperado(linhas))
-        for (const QString& texto : linha.split(" | "))
-            if (EhQuantiaImpressa(texto))
-                esperadas.push_back(texto.trimmed().remove(u'.').replace(u',', u'.').toDouble());
-
-    for (const auto& [formato, extensao] : {std::pair{FormatoExportacao::Xhtml, "xhtml"}, {FormatoExportacao::Rtf, "rtf"},
-                                            {FormatoExportacao::Lotus, "wk1"}, {FormatoExportacao::Quattro, "wq1"},
-                                            {FormatoExportacao::Matricial, "prn"}}) {
-        SCOPED_TRACE(extensao);
-        const QString arquivo = pasta.Caminho() + "Report." + extensao;
-        ExportaRelatorio(relatorio->relatorio, formato, arquivo);
-        const DocumentoLido lido = LeExportacao(formato, arquivo);
-        EXPECT_TRUE(lido.falhas.isEmpty()) << lido.falhas.join('\n').toStdString();
-        std::vector<double> lidas;
-        for (const LinhaLida& linha : lido.linhas)
-            for (double quantia : QuantiasDaLinha(linha))
-                lidas.push_back(std::round(quantia * 100) / 100);
-        EXPECT_EQ(lidas, esperadas);
-        EXPECT_TRUE(LinhaCom(lido, "Página 2 de 2"));
-    }
+    VerificaDispositivos(relatorio->relatorio, CorpoEsperado(linhas), 2);
 }
 
 TEST_F(RelatorioQuadro2Teste, EmptyTableMatchesItsReferenceText)
