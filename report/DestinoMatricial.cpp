@@ -80,7 +80,13 @@ void DestinoMatricial::RecebePagina(const PaginaRelatorio& pagina)
         double livre = 0;   // where the last text of the line ended, in head positions
         for (const TextoPagina* t : linha) {
             const Passo& passo = PassoDe(t->fonte);
-            const double larguraMm = t->texto.size() * 25.4 / passo.caracteresPorPolegada;
+            // As on paper, a text is cut where its box ends (a right-aligned one keeps its end);
+            // a figure never is.
+            QString texto = t->texto;
+            const auto cabem = qsizetype(t->caixa.width() / 25.4 * passo.caracteresPorPolegada + 1e-6);
+            if (t->recorta && !t->numero && texto.size() > cabem)
+                texto = t->alinhamento == Alinhamento::Direita ? texto.right(cabem) : texto.left(cabem);
+            const double larguraMm = texto.size() * 25.4 / passo.caracteresPorPolegada;
             double inicioMm = t->caixa.left();
             if (t->alinhamento == Alinhamento::Direita)
                 inicioMm = t->caixa.right() - larguraMm;
@@ -90,12 +96,12 @@ void DestinoMatricial::RecebePagina(const PaginaRelatorio& pagina)
             int posicao = std::max(0, Polegadas(inicioMm, kPosicoesPorPolegada));
             if (posicao < livre)
                 posicao = int(std::ceil(livre));
-            livre = posicao + t->texto.size() * double(kPosicoesPorPolegada) / passo.caracteresPorPolegada;
+            livre = posicao + texto.size() * double(kPosicoesPorPolegada) / passo.caracteresPorPolegada;
 
             bytes_ += passo.comando;
             bytes_ += Bytes({kEsc, t->fonte.negrito ? 'E' : 'F'});
             bytes_ += Bytes({kEsc, '$', char(posicao % 256), char(posicao / 256)});
-            bytes_ += Pc850(t->texto);
+            bytes_ += Pc850(texto);
         }
         bytes_ += '\r';
     }

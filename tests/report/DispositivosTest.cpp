@@ -92,6 +92,31 @@ TEST_F(Dispositivos, EveryRowReadBackOnItsLineWithItsAmountAndTheSumsAtTheEnd)
     }
 }
 
+TEST_F(Dispositivos, DotMatrixCutsATextAtItsBoxAsPaperDoesButNeverAFigure)
+{
+    RelatorioDeTeste relatorio{{{"A", "A001", 123456789.12}}};   // 14 characters in a box for 11 at 10 cpi
+    auto& cabecalho = relatorio.relatorio.cabecalhoPagina;
+    // 30 mm of 20 characters per inch: 23 characters.
+    cabecalho.Adiciona<Rotulo>("curto", QRectF(0, 6, 30, 4), "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789").fonte = {"Roman 20cpi", 8};
+    auto& direita = cabecalho.Adiciona<Rotulo>("direita", QRectF(100, 6, 30, 4), "abcdefghijklmnopqrstuvwxyz9876543210");
+    direita.fonte = {"Roman 20cpi", 8};
+    direita.alinhamento = Alinhamento::Direita;
+    auto& livre = cabecalho.Adiciona<Rotulo>("livre", QRectF(0, 12, 30, 4), "LIVRE-DO-TAMANHO-DA-CAIXA-ATE-O-FIM");
+    livre.fonte = {"Roman 20cpi", 8};
+    livre.ajustaLargura = true;
+
+    const QString arquivo = pasta.Caminho() + "Report.prn";
+    ExportaRelatorio(relatorio.relatorio, FormatoExportacao::Matricial, arquivo);
+    const DocumentoLido lido = LeExportacao(FormatoExportacao::Matricial, arquivo);
+    EXPECT_TRUE(lido.falhas.isEmpty()) << lido.falhas.join('\n').toStdString();
+    for (const char* texto : {"ABCDEFGHIJKLMNOPQRSTUVW", "nopqrstuvwxyz9876543210", "LIVRE-DO-TAMANHO-DA-CAIXA-ATE-O-FIM"}) {
+        EXPECT_TRUE(LinhaCom(lido, texto)) << texto;
+    }
+    const LinhaLida* linha = LinhaCom(lido, "A001");
+    ASSERT_TRUE(linha);
+    EXPECT_EQ(QuantiasDaLinha(*linha), std::vector<double>{123456789.12});
+}
+
 TEST_F(Dispositivos, DotMatrixQueueTakesTheSameBytesRawAsTheFile)
 {
     ProgramaFalso lp("lp", "echo \"$@\" > \"$(dirname \"$0\")/argumentos\"; cat > \"$(dirname \"$0\")/dados\"");
