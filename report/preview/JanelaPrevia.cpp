@@ -210,7 +210,9 @@ void JanelaPrevia::Exporta(FormatoExportacao formato, const QString& arquivo)
         MostraMensagem(erro.Mensagem(), QStringLiteral("Exportação"), IconeMensagem::Erro);
         throw;
     }
-    statusBar()->showMessage(QStringLiteral("Relatório gravado em %1").arg(arquivo));
+    statusBar()->showMessage(formato == FormatoExportacao::Email
+                                 ? QStringLiteral("Relatório gravado em %1 e anexado a uma mensagem de e-mail").arg(arquivo)
+                                 : QStringLiteral("Relatório gravado em %1").arg(arquivo));
 }
 
 void JanelaPrevia::Imprime(QPrinter& impressora) { ImprimeRelatorio(relatorio_, impressora); }

@@ -132,6 +132,28 @@ TEST_F(Previa, DotMatrixPrintingReachesTheQueueOrShowsWhyNot)
     EXPECT_TRUE(janela.statusBar()->currentMessage().isEmpty());
 }
 
+TEST_F(Previa, EmailExportSaysWhereThePdfIsAndWhetherTheMailProgramTookIt)
+{
+    PastaTemporaria pasta;
+    const QString arquivo = pasta.Caminho() + "Quadro.pdf";
+    {
+        ProgramaFalso email("xdg-email", "exit 0");
+        janela.Exporta(FormatoExportacao::Email, arquivo);
+        EXPECT_EQ(janela.statusBar()->currentMessage(),
+                  "Relatório gravado em " + arquivo + " e anexado a uma mensagem de e-mail");
+    }
+    janela.statusBar()->clearMessage();
+    ProgramaFalso semPrograma("xdg-email", "exit 3");
+    GravadorMensagens gravador;
+    EXPECT_THROW(janela.Exporta(FormatoExportacao::Email, arquivo), Erro);
+    ASSERT_EQ(gravador.mensagens.size(), 1u);
+    EXPECT_EQ(gravador.mensagens[0].texto, "O relatório foi gravado em \"" + arquivo
+                                               + "\", mas não pôde ser anexado a um e-mail: nenhum programa de "
+                                                 "e-mail está configurado neste computador.");
+    EXPECT_EQ(gravador.mensagens[0].titulo, "Exportação");
+    EXPECT_TRUE(janela.statusBar()->currentMessage().isEmpty());
+}
+
 TEST_F(Previa, PrintingGoesToThePrinterWithItsPageRange)
 {
     PastaTemporaria pasta;
