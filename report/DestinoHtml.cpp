@@ -70,6 +70,8 @@ QString Retangulo(const RetanguloPagina& r)
 
 DestinoHtml::DestinoHtml(QString arquivo) : arquivo_(std::move(arquivo)) {}
 
+QString DestinoHtml::Prologo() const { return QStringLiteral("<!DOCTYPE html>\n<html>"); }
+
 void DestinoHtml::Inicia(const QString& nomeDocumento, int totalPaginas)
 {
     titulo_ = nomeDocumento;
@@ -103,7 +105,7 @@ void DestinoHtml::RecebePagina(const PaginaRelatorio& pagina)
         else if (const auto* r = std::get_if<RetanguloPagina>(&elemento))
             corpo += Retangulo(*r);
         else if (const auto* i = std::get_if<ImagemPagina>(&elemento))
-            corpo += QStringLiteral("<img src=\"%1\" style=\"position:absolute;%2\">\n")
+            corpo += QStringLiteral("<img src=\"%1\" alt=\"\" style=\"position:absolute;%2\"/>\n")
                          .arg(Imagem(i->imagem).toHtmlEscaped(), Caixa(i->caixa));
     }
     const auto ligacao = [&](int numero, const char* rotulo) {
@@ -114,7 +116,8 @@ void DestinoHtml::RecebePagina(const PaginaRelatorio& pagina)
                  QLatin1String(rotulo));
     };
     const QString html =
-        QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>\n"
+        Prologo()
+        + QStringLiteral("<head><meta charset=\"utf-8\"/><title>%1</title>\n"
                        "<style>body{margin:0;background:#999}"
                        ".navegacao{font:10pt sans-serif;text-align:center;margin:4px}"
                        ".pagina{position:relative;margin:0 auto;background:#fff;width:%2;height:%3}"

@@ -15,6 +15,11 @@ public:
     void RecebePagina(const PaginaRelatorio& pagina) override;
     void Termina() override;
 
+protected:
+    // What opens every page up to the html element's start tag. The pages' markup closes every
+    // element, so an XML prologue is all that tells the XHTML pages from these.
+    virtual QString Prologo() const;
+
 private:
     QString Imagem(const QImage& imagem);
 

@@ -1,12 +1,13 @@
 #include "report/DestinoTexto.h"
 
+#include "report/LinhasTexto.h"
+
 #include <QIODevice>
 #include <algorithm>
 #include <cmath>
 
 namespace {
 constexpr double kMmPorCaractere = 25.4 / 20;
-constexpr double kToleranciaLinhaMm = 1.5;
 
 // Writes `texto` into `linha` from column `inicio`, after whatever already stands there.
 void Escreve(QString& linha, int inicio, const QString& texto)
@@ -35,25 +36,8 @@ void DestinoTexto::Inicia(const QString&, int) { gravacao_ = std::make_unique<Gr
 
 QStringList DestinoTexto::Linhas(const PaginaRelatorio& pagina)
 {
-    std::vector<const TextoPagina*> textos;
-    for (const ElementoPagina& elemento : pagina.elementos)
-        if (const auto* t = std::get_if<TextoPagina>(&elemento); t && !t->texto.trimmed().isEmpty())
-            textos.push_back(t);
-    std::stable_sort(textos.begin(), textos.end(), [](const TextoPagina* a, const TextoPagina* b) {
-        return a->caixa.top() < b->caixa.top();
-    });
-
     QStringList linhas;
-    std::size_t i = 0;
-    while (i < textos.size()) {
-        // Texts whose tops lie close to the first one's share its line, left to right.
-        const double topo = textos[i]->caixa.top();
-        std::vector<const TextoPagina*> daLinha;
-        for (; i < textos.size() && textos[i]->caixa.top() < topo + kToleranciaLinhaMm; ++i)
-            daLinha.push_back(textos[i]);
-        std::stable_sort(daLinha.begin(), daLinha.end(), [](const TextoPagina* a, const TextoPagina* b) {
-            return a->caixa.left() < b->caixa.left();
-        });
+    for (const LinhaTextos& daLinha : LinhasDaPagina(pagina)) {
         QString linha;
         for (const TextoPagina* t : daLinha) {
             const int tamanho = int(t->texto.size());

@@ -3,8 +3,15 @@
 #include "report/DestinoDispositivo.h"
 #include "report/DestinoHtml.h"
 #include "report/DestinoImagens.h"
+#include "report/DestinoLotus.h"
 #include "report/DestinoTexto.h"
 #include "report/DestinoXlsx.h"
+#include "report/DestinoXhtml.h"
+#include "report/DestinoRtf.h"
+#include "report/DestinoMatricial.h"
+#include "report/EnvioEmail.h"
+#include "report/FilaImpressao.h"
+#include "report/GravaDocumento.h"
 #include "report/GravacaoSegura.h"
 #include "report/Relatorio.h"
 
@@ -46,6 +53,12 @@ const std::vector<DescricaoFormato>& FormatosExportacao()
         {FormatoExportacao::Html, QStringLiteral("Páginas HTML"), QStringLiteral("html")},
         {FormatoExportacao::Xlsx, QStringLiteral("Planilha do Excel"), QStringLiteral("xlsx")},
         {FormatoExportacao::Texto, QStringLiteral("Texto"), QStringLiteral("txt")},
+        {FormatoExportacao::Xhtml, QStringLiteral("Páginas XHTML"), QStringLiteral("xhtml")},
+        {FormatoExportacao::Rtf, QStringLiteral("Documento RTF"), QStringLiteral("rtf")},
+        {FormatoExportacao::Lotus, QStringLiteral("Planilha do Lotus 1-2-3"), QStringLiteral("wk1")},
+        {FormatoExportacao::Quattro, QStringLiteral("Planilha do Quattro Pro"), QStringLiteral("wq1")},
+        {FormatoExportacao::Matricial, QStringLiteral("Impressora matricial Epson"), QStringLiteral("prn")},
+        {FormatoExportacao::Email, QStringLiteral("Anexo de e-mail (PDF)"), QStringLiteral("pdf")},
     };
     return formatos;
 }
@@ -80,6 +93,9 @@ EscolhaExportacao EscolhaDoDialogo(const QString& arquivo, FormatoExportacao for
         extensao = QStringLiteral("jpg");
     else if (extensao == u"htm")
         extensao = QStringLiteral("html");
+    // Formats that share an extension (PDF and the e-mail attachment) go by the filter.
+    if (DescricaoDe(formatoDoFiltro).extensao == extensao)
+        return {formatoDoFiltro, arquivo};
     for (const DescricaoFormato& d : FormatosExportacao())
         if (d.extensao == extensao)
             return {d.formato, arquivo};
@@ -114,5 +130,38 @@ void ExportaRelatorio(Relatorio& relatorio, FormatoExportacao formato, const QSt
         relatorio.Gera(destino);
         return;
     }
+    case FormatoExportacao::Xhtml: {
+        DestinoXhtml destino(arquivo);
+        relatorio.Gera(destino);
+        return;
     }
+    case FormatoExportacao::Rtf: {
+        DestinoRtf destino(arquivo);
+        relatorio.Gera(destino);
+        return;
+    }
+    case FormatoExportacao::Lotus:
+    case FormatoExportacao::Quattro: {
+        DestinoLotus destino(arquivo, formato == FormatoExportacao::Lotus ? DestinoLotus::Programa::Lotus123
+                                                                          : DestinoLotus::Programa::QuattroPro);
+        relatorio.Gera(destino);
+        return;
+    }
+    case FormatoExportacao::Matricial: {
+        DestinoMatricial destino([&](const QByteArray& bytes) { GravaDocumento(arquivo, bytes); });
+        relatorio.Gera(destino);
+        return;
+    }
+    case FormatoExportacao::Email:
+        ExportaPdf(relatorio, arquivo);
+        AnexaAoEmail(arquivo);
+        return;
+    }
+}
+
+void ImprimeMatricial(Relatorio& relatorio)
+{
+    DestinoMatricial destino(
+        [&](const QByteArray& bytes) { EnviaParaFilaImpressao(bytes, relatorio.nomeDocumento); });
+    relatorio.Gera(destino);
 }

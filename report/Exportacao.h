@@ -8,7 +8,7 @@
 
 class Relatorio;
 
-enum class FormatoExportacao { Pdf, Png, Jpeg, Html, Xlsx, Texto };
+enum class FormatoExportacao { Pdf, Png, Jpeg, Html, Xlsx, Texto, Xhtml, Rtf, Lotus, Quattro, Matricial, Email };
 
 struct DescricaoFormato {
     FormatoExportacao formato;
@@ -35,9 +35,14 @@ struct EscolhaExportacao {
 // is one offered, else the format of the filter chosen, its extension then added to the name.
 EscolhaExportacao EscolhaDoDialogo(const QString& arquivo, FormatoExportacao formatoDoFiltro);
 
-// Writes the report to `arquivo` (PNG, JPEG and HTML: one file per page, the later pages
-// named after the first with "_<page>"). Raises Erro when the file cannot be written.
+// Writes the report to `arquivo` (PNG, JPEG, HTML and XHTML: one file per page, the later pages
+// named after the first with "_<page>"; e-mail: the PDF written there is then attached to a new
+// message of the desktop's mail program). Raises Erro when the file cannot be written or the
+// mail program cannot take it.
 void ExportaRelatorio(Relatorio& relatorio, FormatoExportacao formato, const QString& arquivo);
 // The PDF export of the pages in `paginas` (all when empty); printing to a file goes through it,
 // so that it too writes the whole file or none.
 void ExportaPdf(Relatorio& relatorio, const QString& arquivo, const QPageRanges& paginas = {});
+
+// Sends the report to the dot-matrix printer through the system's print queue.
+void ImprimeMatricial(Relatorio& relatorio);

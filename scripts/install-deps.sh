@@ -14,6 +14,7 @@ PACKAGES=(
   poppler-utils
   python3-openpyxl
   xdg-utils
+  unrtf gnumeric libwps-tools python3 cups-client
   locales
   libxcb1-dev
   xvfb x11-apps

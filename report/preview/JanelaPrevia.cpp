@@ -76,6 +76,15 @@ JanelaPrevia::JanelaPrevia(Relatorio& relatorio, QWidget* pai) : QMainWindow(pai
     botao(NovaAcao(QStringLiteral("&Imprimir..."), {QKeySequence::Print}, [this] { DialogoImprimir(); }));
     botao(NovaAcao(QStringLiteral("&Exportar..."), {QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_E)},
                    [this] { DialogoExportar(); }));
+    botao(NovaAcao(QStringLiteral("Imprimir na impressora &matricial"), {QKeySequence(Qt::CTRL | Qt::Key_M)},
+                   [this] {
+                       try {
+                           ImprimeEmMatricial();
+                       } catch (const Erro&) {
+                           // Already shown to the user.
+                       }
+                   },
+                   QStringLiteral("Matricial")));
     barra->addSeparator();
     botao(NovaAcao(QStringLiteral("Primeira página"), {QKeySequence(Qt::CTRL | Qt::Key_Home)},
                    [this] { VaiParaPagina(1); }, QStringLiteral("|<")));
@@ -236,10 +245,23 @@ void JanelaPrevia::Exporta(FormatoExportacao formato, const QString& arquivo)
         MostraMensagem(erro.Mensagem(), QStringLiteral("Exportação"), IconeMensagem::Erro);
         throw;
     }
-    statusBar()->showMessage(QStringLiteral("Relatório gravado em %1").arg(arquivo));
+    statusBar()->showMessage(formato == FormatoExportacao::Email
+                                 ? QStringLiteral("Relatório gravado em %1 e anexado a uma mensagem de e-mail").arg(arquivo)
+                                 : QStringLiteral("Relatório gravado em %1").arg(arquivo));
 }
 
 void JanelaPrevia::Imprime(QPrinter& impressora) { ImprimeRelatorio(relatorio_, impressora); }
+
+void JanelaPrevia::ImprimeEmMatricial()
+{
+    try {
+        ImprimeMatricial(relatorio_);
+    } catch (const Erro& erro) {
+        MostraMensagem(erro.Mensagem(), QStringLiteral("Impressora matricial"), IconeMensagem::Erro);
+        throw;
+    }
+    statusBar()->showMessage(QStringLiteral("Relatório enviado à impressora matricial"));
+}
 
 void JanelaPrevia::DialogoImprimir()
 {

@@ -40,6 +40,9 @@ public:
     // Writes the report to a file; an error is shown to the user and raised again.
     void Exporta(FormatoExportacao formato, const QString& arquivo);
     void Imprime(QPrinter& impressora);
+    // Sends the report to the dot-matrix printer's print queue; an error is shown to the user
+    // and raised again.
+    void ImprimeEmMatricial();
     // Finds the next text holding `texto` (case ignored) after the one last found, wrapping
     // around; shows its page with the text highlighted. False when no page holds it.
     bool Localiza(const QString& texto);

@@ -4,6 +4,7 @@
 #include "report/Exportacao.h"
 #include "report/preview/Impressao.h"
 #include "tests/report/DiscoPequeno.h"
+#include "tests/report/ProgramaFalso.h"
 #include "tests/report/RelatorioDeTeste.h"
 #include "tests/support/PastaTemporaria.h"
 
@@ -195,6 +196,9 @@ TEST(EscolhaDoDialogo, TypedExtensionNamesTheFormatElseTheFilterDoesAndLendsItsE
         {"/p/q1.jpeg", FormatoExportacao::Pdf, FormatoExportacao::Jpeg, "/p/q1.jpeg"},
         {"/p/q1.htm", FormatoExportacao::Xlsx, FormatoExportacao::Html, "/p/q1.htm"},
         {"/p/q1.pdf", FormatoExportacao::Texto, FormatoExportacao::Pdf, "/p/q1.pdf"},
+        {"/p/q1.pdf", FormatoExportacao::Email, FormatoExportacao::Email, "/p/q1.pdf"},
+        {"/p/q1.rtf", FormatoExportacao::Email, FormatoExportacao::Rtf, "/p/q1.rtf"},
+        {"/p/q1", FormatoExportacao::Matricial, FormatoExportacao::Matricial, "/p/q1.prn"},
         {"/p/q1", FormatoExportacao::Xlsx, FormatoExportacao::Xlsx, "/p/q1.xlsx"},
         {"/p/q1.", FormatoExportacao::Texto, FormatoExportacao::Texto, "/p/q1.txt"},
         {"/p/quadro.2024", FormatoExportacao::Pdf, FormatoExportacao::Pdf, "/p/quadro.2024.pdf"},
@@ -235,6 +239,7 @@ TEST(ArquivoExportacaoPadrao, DocumentsFolderOrHomeThenTheFolderUsedLast)
 
 TEST_F(Exportacao, EveryExportRaisesTheEventsAgain)
 {
+    ProgramaFalso email("xdg-email", "exit 0");   // the e-mail export's mail program
     int relatorioAntes = 0, detalhes = 0;
     r.relatorio.AntesImprimir = [&] { ++relatorioAntes; };
     r.relatorio.corpo.detalhe.AntesImprimir = [&] { ++detalhes; };

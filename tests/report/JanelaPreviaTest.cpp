@@ -3,6 +3,7 @@
 #include "report/preview/JanelaPrevia.h"
 #include "platform/Erro.h"
 #include "tests/report/DiscoPequeno.h"
+#include "tests/report/ProgramaFalso.h"
 #include "tests/report/RelatorioDeTeste.h"
 #include "tests/support/GravadorMensagens.h"
 #include "tests/support/PastaTemporaria.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
@@ -152,6 +154,49 @@ TEST_F(Previa, ExportDialogListsTheFilesDatesInBrazilianForm)
             acao->trigger();
 
     EXPECT_EQ(dataMostrada, "15/03/2013 10:22");
+}
+
+TEST_F(Previa, DotMatrixPrintingReachesTheQueueOrShowsWhyNot)
+{
+    {
+        ProgramaFalso lp("lp", "cat > \"$(dirname \"$0\")/dados\"");
+        janela.ImprimeEmMatricial();
+        EXPECT_EQ(janela.statusBar()->currentMessage(), "Relatório enviado à impressora matricial");
+        QFile dados(lp.Arquivo("dados"));
+        ASSERT_TRUE(dados.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(dados.readAll().contains("A080"));
+    }
+    janela.statusBar()->clearMessage();
+    ProgramaFalso recusa("lp", "cat > /dev/null; echo 'lp: Error - no default destination available.' >&2; exit 1");
+    GravadorMensagens gravador;
+    EXPECT_THROW(janela.ImprimeEmMatricial(), Erro);
+    ASSERT_EQ(gravador.mensagens.size(), 1u);
+    EXPECT_EQ(gravador.mensagens[0].texto, "A fila de impressão recusou o relatório para a impressora matricial: "
+                                           "lp: Error - no default destination available.");
+    EXPECT_EQ(gravador.mensagens[0].titulo, "Impressora matricial");
+    EXPECT_TRUE(janela.statusBar()->currentMessage().isEmpty());
+}
+
+TEST_F(Previa, EmailExportSaysWhereThePdfIsAndWhetherTheMailProgramTookIt)
+{
+    PastaTemporaria pasta;
+    const QString arquivo = pasta.Caminho() + "Quadro.pdf";
+    {
+        ProgramaFalso email("xdg-email", "exit 0");
+        janela.Exporta(FormatoExportacao::Email, arquivo);
+        EXPECT_EQ(janela.statusBar()->currentMessage(),
+                  "Relatório gravado em " + arquivo + " e anexado a uma mensagem de e-mail");
+    }
+    janela.statusBar()->clearMessage();
+    ProgramaFalso semPrograma("xdg-email", "exit 3");
+    GravadorMensagens gravador;
+    EXPECT_THROW(janela.Exporta(FormatoExportacao::Email, arquivo), Erro);
+    ASSERT_EQ(gravador.mensagens.size(), 1u);
+    EXPECT_EQ(gravador.mensagens[0].texto, "O relatório foi gravado em \"" + arquivo
+                                               + "\", mas não pôde ser anexado a um e-mail: nenhum programa de "
+                                                 "e-mail está configurado neste computador.");
+    EXPECT_EQ(gravador.mensagens[0].titulo, "Exportação");
+    EXPECT_TRUE(janela.statusBar()->currentMessage().isEmpty());
 }
 
 TEST_F(Previa, PrintingGoesToThePrinterWithItsPageRange)

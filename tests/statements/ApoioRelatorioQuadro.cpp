@@ -1,6 +1,7 @@
 #include "tests/statements/ApoioRelatorioQuadro.h"
 
 #include "report/Exportacao.h"
+#include "tests/report/LeitoresExportacao.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -210,3 +211,28 @@ QString RelatorioQuadroTeste::Referencia(const QString& caso, const QString&) co
 }
 
 #endif
+
+void RelatorioQuadroTeste::VerificaDispositivos(Relatorio& relatorio, const QStringList& corpoEsperado, int paginas) const
+{
+    std::vector<double> esperadas;
+    for (const QString& linha : corpoEsperado)
+        for (const QString& texto : linha.split(QStringLiteral(" | ")))
+            if (EhQuantiaImpressa(texto))
+                esperadas.push_back(texto.trimmed().remove(u'.').replace(u',', u'.').toDouble());
+
+    for (const auto& [formato, extensao] : {std::pair{FormatoExportacao::Xhtml, "xhtml"}, {FormatoExportacao::Rtf, "rtf"},
+                                            {FormatoExportacao::Lotus, "wk1"}, {FormatoExportacao::Quattro, "wq1"},
+                                            {FormatoExportacao::Matricial, "prn"}}) {
+        SCOPED_TRACE(extensao);
+        const QString arquivo = pasta.Caminho() + "Report." + extensao;
+        ExportaRelatorio(relatorio, formato, arquivo);
+        const DocumentoLido lido = LeExportacao(formato, arquivo);
+        EXPECT_TRUE(lido.falhas.isEmpty()) << lido.falhas.join('\n').toStdString();
+        std::vector<double> lidas;
+        for (const LinhaLida& linha : lido.linhas)
+            for (double quantia : QuantiasDaLinha(linha))
+                lidas.push_back(std::round(quantia * 100) / 100);
+        EXPECT_EQ(lidas, esperadas);
+        EXPECT_TRUE(LinhaCom(lido, QStringLiteral("Página %1 de %1").arg(paginas)));
+    }
+}

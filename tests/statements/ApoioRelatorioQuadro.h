@@ -67,6 +67,11 @@ protected:
     // every cell holding one of `cabecalhos` stands in a column with amounts below it.
     void VerificaPlanilha(Relatorio& relatorio, const QStringList& cabecalhos) const;
 
+    // Exports to each document device (XHTML, RTF, Lotus, Quattro, dot matrix) and checks what
+    // its reader finds: every amount of `corpoEsperado` (the body's lines, texts joined by
+    // " | "), in reading order and none else, and the last page's description.
+    void VerificaDispositivos(Relatorio& relatorio, const QStringList& corpoEsperado, int paginas) const;
+
     // The reference text of a case, which `atual` must equal; a missing or unreadable
     // reference fails the test. Built as the references' writer (see pel_add_golden_test), it
     // writes `atual` as the reference instead.

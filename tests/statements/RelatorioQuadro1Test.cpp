@@ -4,6 +4,7 @@
 // renderings of the golden cases are left in the build folder for a person to look at.
 #include "report/Exportacao.h"
 #include "statements/RelatorioQuadro1.h"
+#include "tests/report/LeitoresExportacao.h"
 #include "tests/statements/ApoioRelatorioQuadro.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,53 @@ TEST_F(RelatorioQuadro1Teste, EmptyTableMatchesItsReferenceText)
     EXPECT_EQ(texto, Referencia("sem_dados", texto));
     EXPECT_TRUE(texto.contains("Nenhum Dado Encontrado"));
     EXPECT_TRUE(texto.contains("Página 1 de 1"));
+}
+
+TEST_F(RelatorioQuadro1Teste, EveryDocumentDeviceCarriesEachRowsAmountsOnTheRowsLine)
+{
+    const std::vector<LinhaQ1> linhas = Demonstrativo(70);
+    Monta(linhas);
+    const struct {
+        FormatoExportacao formato;
+        const char* extensao;
+    } dispositivos[] = {{FormatoExportacao::Xhtml, "xhtml"}, {FormatoExportacao::Rtf, "rtf"},
+                        {FormatoExportacao::Lotus, "wk1"},   {FormatoExportacao::Quattro, "wq1"},
+                        {FormatoExportacao::Matricial, "prn"}};
+    for (const auto& dispositivo : dispositivos) {
+        SCOPED_TRACE(dispositivo.extensao);
+        const QString arquivo = pasta.Caminho() + "Report." + dispositivo.extensao;
+        ExportaRelatorio(relatorio->relatorio, dispositivo.formato, arquivo);
+        const DocumentoLido lido = LeExportacao(dispositivo.formato, arquivo);
+        EXPECT_TRUE(lido.falhas.isEmpty()) << lido.falhas.join('\n').toStdString();
+        EXPECT_TRUE(LinhaCom(lido, "Página 3 de 3"));
+        // In a worksheet each amount stands in the column of its head.
+        std::vector<int> colunasDasCabecas;
+        for (const char* cabeca : {"Previsão Inicial", "Previsão Atualizada", "Arrecadação"})
+            if (const LinhaLida* linha = LinhaCom(lido, cabeca))
+                for (const CelulaLida& c : *linha)
+                    if (c.texto == cabeca)
+                        colunasDasCabecas.push_back(c.coluna);
+        for (const LinhaQ1& l : linhas) {
+            const LinhaLida* linha = LinhaCom(lido, l.titulo);
+            ASSERT_TRUE(linha) << l.titulo.toStdString();
+            std::vector<double> esperadas;
+            for (const auto& quantia : {l.prevInicial, l.prevAtual, l.acumulado})
+                if (quantia)
+                    esperadas.push_back(*quantia);
+            std::vector<double> lidas = QuantiasDaLinha(*linha);
+            for (double& quantia : lidas)
+                quantia = std::round(quantia * 100) / 100;
+            EXPECT_EQ(lidas, esperadas) << l.titulo.toStdString();
+            std::vector<int> colunas;
+            for (const CelulaLida& c : *linha)
+                if (c.numero)
+                    colunas.push_back(c.coluna);
+            if (!colunas.empty()) {
+                EXPECT_EQ(colunas, std::vector<int>(colunasDasCabecas.begin(), colunasDasCabecas.begin() + colunas.size()))
+                    << l.titulo.toStdString();
+            }
+        }
+    }
 }
 
 // Whether the four texts of each detail line printed bold, in the order of the lines.

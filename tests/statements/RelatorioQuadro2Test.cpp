@@ -350,6 +350,16 @@ TEST_F(RelatorioQuadro2Teste, WidestAmountsAndTheirTotalsPrintWhole)
     EXPECT_EQ(Quantias(texto), Quantias(esperado.join(u'\n')));
 }
 
+// Every amount of the body, in reading order, as each document device's reader finds them.
+TEST_F(RelatorioQuadro2Teste, EveryDocumentDeviceCarriesEveryAmountOfTheBodyInOrder)
+{
+    std::vector<LinhaQ2> linhas = Demonstrativo();
+    const std::vector<LinhaQ2> mais = MaisReceitas(1, 12);
+    linhas.insert(linhas.begin() + 7, mais.begin(), mais.end());
+    Monta(linhas);
+    VerificaDispositivos(relatorio->relatorio, CorpoEsperado(linhas), 2);
+}
+
 TEST_F(RelatorioQuadro2Teste, EmptyTableMatchesItsReferenceText)
 {
     Monta({});

@@ -327,6 +327,14 @@ TEST_F(RelatorioQuadro3Teste, NoPageEndsWithAGroupHeader)
     EXPECT_EQ(texto, Referencia("cabecalho_no_pe", texto));
 }
 
+// Every amount of the body, in reading order, as each document device's reader finds them.
+TEST_F(RelatorioQuadro3Teste, EveryDocumentDeviceCarriesEveryAmountOfTheBodyInOrder)
+{
+    const std::vector<LinhaQ3> linhas = DemonstrativoLongo(30);
+    Monta(linhas);
+    VerificaDispositivos(relatorio->relatorio, CorpoEsperado(linhas), 3);
+}
+
 TEST_F(RelatorioQuadro3Teste, EmptyTableMatchesItsReferenceText)
 {
     Monta({});

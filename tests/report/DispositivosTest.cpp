@@ -1,0 +1,191 @@
+// The devices that write documents for other programs: XHTML pages, RTF, Lotus 1-2-3 and
+// Quattro Pro worksheets, the dot-matrix printer (to a file or a print queue) and the e-mail
+// attachment. Each output is read back by a real reader and its figures compared with the rows.
+#include "platform/Erro.h"
+#include "report/Exportacao.h"
+#include "tests/report/LeitoresExportacao.h"
+#include "tests/report/ProgramaFalso.h"
+#include "tests/report/RelatorioDeTeste.h"
+#include "tests/support/PastaTemporaria.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+QByteArray Conteudo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// 40 rows over two pages, amounts growing past the thousands and millions, every other one
+// negative.
+std::vector<LinhaTeste> Linhas()
+{
+    std::vector<LinhaTeste> linhas = LinhasDoGrupo("A", 40);
+    for (std::size_t i = 0; i < linhas.size(); ++i)
+        linhas[i].valor = (i % 2 ? -1 : 1) * std::pow(3.7, double(i % 15)) * 12.34;
+    return linhas;
+}
+
+double Centavos(double valor) { return std::round(valor * 100) / 100; }
+
+class Dispositivos : public ::testing::Test {
+protected:
+    PastaTemporaria pasta;
+    std::vector<LinhaTeste> linhas = Linhas();
+    RelatorioDeTeste r{linhas};
+};
+
+struct Caso {
+    FormatoExportacao formato;
+    const char* extensao;
+    bool planilha;      // amounts must be number cells
+    bool contaPaginas;  // the reader sees the pages
+};
+
+const Caso kCasos[] = {
+    {FormatoExportacao::Xhtml, "xhtml", false, true},
+    {FormatoExportacao::Rtf, "rtf", false, false},
+    {FormatoExportacao::Lotus, "wk1", true, false},
+    {FormatoExportacao::Quattro, "wq1", true, false},
+    {FormatoExportacao::Matricial, "prn", false, true},
+};
+
+TEST_F(Dispositivos, EveryRowReadBackOnItsLineWithItsAmountAndTheSumsAtTheEnd)
+{
+    double soma = 0;
+    for (const LinhaTeste& l : linhas)
+        soma += l.valor;
+    for (const Caso& caso : kCasos) {
+        SCOPED_TRACE(caso.extensao);
+        const QString arquivo = pasta.Caminho() + "Report." + caso.extensao;
+        ExportaRelatorio(r.relatorio, caso.formato, arquivo);
+        const DocumentoLido lido = LeExportacao(caso.formato, arquivo);
+        EXPECT_TRUE(lido.falhas.isEmpty()) << lido.falhas.join('\n').toStdString();
+        if (caso.contaPaginas) {
+            EXPECT_EQ(lido.paginas, 2);
+        }
+
+        for (const LinhaTeste& l : linhas) {
+            const LinhaLida* linha = LinhaCom(lido, l.nome);
+            ASSERT_TRUE(linha) << l.nome.toStdString();
+            const std::vector<double> quantias = QuantiasDaLinha(*linha);
+            ASSERT_EQ(quantias.size(), 1u) << l.nome.toStdString();
+            EXPECT_DOUBLE_EQ(Centavos(quantias[0]), Centavos(l.valor)) << l.nome.toStdString();
+            for (const CelulaLida& c : *linha) {
+                EXPECT_FALSE(caso.planilha && EhQuantiaImpressa(c.texto)) << "an amount as text: " << c.texto.toStdString();
+            }
+        }
+        const LinhaLida* total = LinhaCom(lido, "TOTAL:");
+        ASSERT_TRUE(total);
+        ASSERT_EQ(QuantiasDaLinha(*total).size(), 1u);
+        EXPECT_DOUBLE_EQ(Centavos(QuantiasDaLinha(*total)[0]), Centavos(soma));
+        for (const char* texto : {"Cabeçalho", "Página 1 de 2", "Página 2 de 2"}) {
+            EXPECT_TRUE(LinhaCom(lido, texto)) << texto;
+        }
+    }
+}
+
+TEST_F(Dispositivos, DotMatrixCutsATextAtItsBoxAsPaperDoesButNeverAFigure)
+{
+    RelatorioDeTeste relatorio{{{"A", "A001", 123456789.12}}};   // 14 characters in a box for 11 at 10 cpi
+    auto& cabecalho = relatorio.relatorio.cabecalhoPagina;
+    // 30 mm of 20 characters per inch: 23 characters.
+    cabecalho.Adiciona<Rotulo>("curto", QRectF(0, 6, 30, 4), "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789").fonte = {"Roman 20cpi", 8};
+    auto& direita = cabecalho.Adiciona<Rotulo>("direita", QRectF(100, 6, 30, 4), "abcdefghijklmnopqrstuvwxyz9876543210");
+    direita.fonte = {"Roman 20cpi", 8};
+    direita.alinhamento = Alinhamento::Direita;
+    auto& livre = cabecalho.Adiciona<Rotulo>("livre", QRectF(0, 12, 30, 4), "LIVRE-DO-TAMANHO-DA-CAIXA-ATE-O-FIM");
+    livre.fonte = {"Roman 20cpi", 8};
+    livre.ajustaLargura = true;
+
+    const QString arquivo = pasta.Caminho() + "Report.prn";
+    ExportaRelatorio(relatorio.relatorio, FormatoExportacao::Matricial, arquivo);
+    const DocumentoLido lido = LeExportacao(FormatoExportacao::Matricial, arquivo);
+    EXPECT_TRUE(lido.falhas.isEmpty()) << lido.falhas.join('\n').toStdString();
+    for (const char* texto : {"ABCDEFGHIJKLMNOPQRSTUVW", "nopqrstuvwxyz9876543210", "LIVRE-DO-TAMANHO-DA-CAIXA-ATE-O-FIM"}) {
+        EXPECT_TRUE(LinhaCom(lido, texto)) << texto;
+    }
+    const LinhaLida* linha = LinhaCom(lido, "A001");
+    ASSERT_TRUE(linha);
+    EXPECT_EQ(QuantiasDaLinha(*linha), std::vector<double>{123456789.12});
+}
+
+TEST_F(Dispositivos, DotMatrixQueueTakesTheSameBytesRawAsTheFile)
+{
+    ProgramaFalso lp("lp", "echo \"$@\" > \"$(dirname \"$0\")/argumentos\"; cat > \"$(dirname \"$0\")/dados\"");
+    ImprimeMatricial(r.relatorio);
+    const QString argumentos = QString::fromLocal8Bit(Conteudo(lp.Arquivo("argumentos")));
+    EXPECT_TRUE(argumentos.contains("-o raw")) << argumentos.toStdString();
+    EXPECT_TRUE(argumentos.contains("Report")) << argumentos.toStdString();
+
+    ExportaRelatorio(r.relatorio, FormatoExportacao::Matricial, pasta.Caminho() + "Report.prn");
+    EXPECT_EQ(Conteudo(lp.Arquivo("dados")), Conteudo(pasta.Caminho() + "Report.prn"));
+}
+
+TEST_F(Dispositivos, DotMatrixQueueFailureIsAnErrorWithTheSystemsReason)
+{
+    {
+        ProgramaFalso lp("lp", "cat > /dev/null; echo 'lp: The printer or class does not exist.' >&2; exit 1");
+        try {
+            ImprimeMatricial(r.relatorio);
+            ADD_FAILURE() << "no error";
+        } catch (const Erro& erro) {
+            EXPECT_TRUE(erro.Mensagem().contains("recusou")) << erro.what();
+            EXPECT_TRUE(erro.Mensagem().contains("does not exist")) << erro.what();
+        }
+    }
+    ProgramaAusente semLp("lp");
+    try {
+        ImprimeMatricial(r.relatorio);
+        ADD_FAILURE() << "no error";
+    } catch (const Erro& erro) {
+        EXPECT_TRUE(erro.Mensagem().contains("\"lp\"")) << erro.what();
+    }
+}
+
+TEST_F(Dispositivos, EmailAttachesTheCompletePdfWrittenWhereTheUserNamedIt)
+{
+    // The stand-in copies the attachment as it finds it when called.
+    ProgramaFalso email("xdg-email", "pasta=$(dirname \"$0\"); echo \"$@\" > \"$pasta/argumentos\"; cp \"$2\" \"$pasta/anexo.pdf\"");
+    const QString arquivo = pasta.Caminho() + "Quadro.pdf";
+    ExportaRelatorio(r.relatorio, FormatoExportacao::Email, arquivo);
+
+    EXPECT_EQ(QString::fromLocal8Bit(Conteudo(email.Arquivo("argumentos"))).trimmed(), "--attach " + arquivo);
+    const QString texto = TextoDoPdf(email.Arquivo("anexo.pdf"));
+    for (const char* esperado : {"A001", "A040", "Página 2 de 2", "TOTAL:"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado;
+}
+
+TEST_F(Dispositivos, EmailWithoutAMailProgramSaysSoAndKeepsThePdf)
+{
+    const QString arquivo = pasta.Caminho() + "Quadro.pdf";
+    const auto confere = [&] {
+        try {
+            ExportaRelatorio(r.relatorio, FormatoExportacao::Email, arquivo);
+            ADD_FAILURE() << "no error";
+        } catch (const Erro& erro) {
+            EXPECT_TRUE(erro.Mensagem().contains("nenhum programa de e-mail está configurado")) << erro.what();
+            EXPECT_TRUE(erro.Mensagem().contains(arquivo)) << erro.what();
+        }
+    };
+    {
+        // What xdg-email does where no desktop names a mail program and no browser is found.
+        ProgramaFalso email("xdg-email", "echo \"xdg-email: no method available for opening 'mailto:'\" >&2; exit 3");
+        confere();
+    }
+    EXPECT_TRUE(TextoDoPdf(arquivo).contains("A040"));
+    QFile::remove(arquivo);
+    {
+        ProgramaAusente semXdg("xdg-email");
+        confere();
+    }
+    EXPECT_TRUE(TextoDoPdf(arquivo).contains("A040"));
+}
+
+} // namespace
