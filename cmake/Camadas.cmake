@@ -6,7 +6,9 @@
 # may see is there as a link to the source file; every other header of the project is there as
 # a file whose only line stops the compilation with a message naming the header, its layer and
 # the layer that tried to include it. So an include of a higher layer's header fails the build
-# on the line that writes it.
+# on the line that writes it. A quoted include that does not name its header from the source
+# root would be found beside the including file instead, past the view: the build refuses it
+# too (cmake/VerificaIncludes.cmake).
 #
 # A header belongs to the layer of the library that compiles the .cpp of the same name, or that
 # lists the header itself among its sources (a header with no .cpp). The tests stand above every
@@ -123,6 +125,14 @@ function(pel_monta_camadas)
   endforeach()
   list(REMOVE_DUPLICATES cabecalhos)
   list(REMOVE_DUPLICATES pastas)
+
+  # Every build checks that the layers' quoted includes name their headers from the source
+  # root, the one way the views below can refuse them.
+  string(REPLACE ";" "," listaPastas "${pastas}")
+  add_custom_target(pel_includes_pela_raiz ALL
+    COMMAND ${CMAKE_COMMAND} -DRAIZ=${CMAKE_SOURCE_DIR} -DPASTAS=${listaPastas}
+            -P ${CMAKE_SOURCE_DIR}/cmake/VerificaIncludes.cmake
+    VERBATIM)
 
   # Every header of the layers' folders must belong to one, or it would be seen by none.
   foreach(pasta IN LISTS pastas)

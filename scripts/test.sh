@@ -31,9 +31,13 @@ roda() {
 
 roda "default locale" build
 roda "pt_BR.UTF-8" build LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8
-# Any finding, a leak included, ends the test that made it with its stack.
+# Any finding, a leak included, ends the test that made it with its stack. The leak check
+# does not follow the dynamic thread-local blocks of the modules loaded at run time (the
+# database client): this compiler's checker misreads them in a thread that was running before
+# they were loaded (the program's signal thread) and ends the process with "Tracer caught
+# signal 11" instead of a report.
 roda "AddressSanitizer and UndefinedBehaviorSanitizer" build-asan \
-  ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+  ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:intercept_tls_get_addr=0 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 if [ ${#falhas[@]} -gt 0 ]; then

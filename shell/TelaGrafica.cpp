@@ -1,9 +1,11 @@
 #include "shell/TelaGrafica.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 const char* const kMensagemSemTelaGrafica =
@@ -22,6 +24,11 @@ const char* valorDaOpcao(int argc, char** argv, const char* opcao)
 }
 
 const char* naoVazio(const char* texto) { return texto && *texto ? texto : nullptr; }
+
+// The program's own connection to the X server, open from the check to the process's end: an X
+// server whose only client leaves resets, and would refuse the toolkit's own connection for a
+// moment. It is never closed, as the display's watch may be waiting on it until the end.
+xcb_connection_t* conexaoTela = nullptr;
 
 // Qt tries the names of a "a;b" list in order; only the X11 one needs a display here.
 bool usaX11(const std::string& plataformas)
@@ -44,9 +51,19 @@ bool TelaGraficaDisponivel(int argc, char** argv)
         tela = naoVazio(std::getenv("DISPLAY"));
     if (!tela)
         return false;
-    // The connection stays open for the program's life: an X server whose only client leaves
-    // resets, and would refuse the toolkit's own connection for a moment.
-    static const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> conexao(xcb_connect(tela, nullptr),
-                                                                                     &xcb_disconnect);
-    return xcb_connection_has_error(conexao.get()) == 0;
+    if (!conexaoTela)
+        conexaoTela = xcb_connect(tela, nullptr);
+    return xcb_connection_has_error(conexaoTela) == 0;
+}
+
+void VigiaTelaGrafica()
+{
+    if (!conexaoTela || xcb_connection_has_error(conexaoTela))
+        return;
+    std::thread([conexao = conexaoTela] {
+        // Nothing is ever sent to this connection: the wait ends when the connection does.
+        while (xcb_generic_event_t* evento = xcb_wait_for_event(conexao))
+            std::free(evento);
+        ::kill(::getpid(), SIGHUP);
+    }).detach();
 }

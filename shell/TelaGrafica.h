@@ -8,5 +8,12 @@
 // "-display" names. Other platforms (offscreen, vnc...) need no display and are not checked.
 bool TelaGraficaDisponivel(int argc, char** argv);
 
+// Once the signals are taken by the program's own thread (PreparaEncerramento): when the X
+// server the check reached goes away, the process gets SIGHUP, as at a session's end, so that
+// a statement in progress is interrupted and the program ends within seconds; the toolkit
+// itself would only notice once the statement is over. Nothing happens when no X11 display
+// was checked.
+void VigiaTelaGrafica();
+
 // What the program says when there is none.
 extern const char* const kMensagemSemTelaGrafica;

@@ -43,6 +43,7 @@ int main(int argc, char** argv)
                                      Qt::QueuedConnection);
                          },
                          InterrompeOperacoesDoBanco, FechaConexoesDoBanco});
+    VigiaTelaGrafica();
     Aplicacao app(argc, argv);
     AdotaIdiomaBrasileiro();
     ExibidorMensagensQt exibidor;

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -201,6 +203,50 @@ TEST_P(Lote, ADatabaseThatRefusesMoreAttachmentsGetsTheBatchOnTheOneConnection)
     EXPECT_EQ(Celulas(conexao_.ExecutaLote(sqls)), esperados);
     EXPECT_EQ(conexao_.AnexosExtras(), 0);
     EXPECT_EQ(AnexosDoUsuario(conexao_), 1);
+}
+
+// What the program's signal thread does while a statement's batch runs: interrupting the
+// connection again and again ends every statement of the batch, those on the extra attachments
+// too, long before any of them would have ended, with the database's own error; the extra
+// attachments are then released.
+TEST_P(Lote, InterruptingTheConnectionEndsTheWholeBatchAtOnce)
+{
+    Prepara();
+    // Each takes far longer than the whole test may: tens of millions of rows to count.
+    std::vector<QString> sqls;
+    for (int i = 1; i <= 16; ++i)
+        sqls.push_back(QStringLiteral("SELECT COUNT(*) + %1 FROM NUMEROS A, NUMEROS B, NUMEROS C "
+                                      "WHERE C.N <= 4")
+                           .arg(i));
+    conexao_.Open();
+
+    std::atomic<bool> loteTerminou{false};
+    std::thread interruptor([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        while (!loteTerminou) {
+            conexao_.Interrompe();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    QElapsedTimer relogio;
+    relogio.start();
+    const std::vector<ResultadoLote> lote = conexao_.ExecutaLote(sqls);
+    const qint64 ms = relogio.elapsed();
+    loteTerminou = true;
+    interruptor.join();
+
+    EXPECT_LT(ms, 8000);
+    ASSERT_FALSE(lote.empty());
+    ASSERT_TRUE(lote.back().erro);
+    try {
+        std::rethrow_exception(lote.back().erro);
+    } catch (const ErroBancoDados& e) {
+        EXPECT_TRUE(e.Mensagem().contains("cancelled")) << e.Mensagem().toStdString();
+    }
+    EXPECT_EQ(conexao_.AnexosExtras(), 0);
+    TSQLConnection outra;
+    ConfiguraConexao(outra, database_);
+    EXPECT_EQ(AnexosDoUsuario(outra), 2);   // this connection and the one counting
 }
 
 INSTANTIATE_TEST_SUITE_P(EmbutidoEServidor, Lote, testing::Values(false, true),

@@ -269,19 +269,31 @@ TEST(ProgramaReal, SinalDeEncerramentoTerminaOProgramaELiberaABase)
 }
 
 // A logout takes the display away, after a SIGTERM or without one: the program ends within
-// seconds (the toolkit ends it when its display is gone) and its database is free.
+// seconds, idle or in the middle of a statement, and its database is free.
 TEST(ProgramaReal, TelaQueSomeTerminaOProgramaELiberaABase)
 {
-    for (const bool comSinal : {false, true}) {
-        SCOPED_TRACE(comSinal ? "SIGTERM e a tela some" : "a tela some");
+    const struct {
+        const char* caso;
+        bool comSinal;
+        bool emConsulta;
+    } casos[] = {
+        {"a tela some", false, false},
+        {"SIGTERM e a tela some", true, false},
+        {"a tela some numa consulta", false, true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
         AmbientePrograma ambiente;
-        ambiente.Base().Grava(LoteInsercao().Adiciona(ClienteTeste()));
+        if (caso.emConsulta)
+            CadastroDemorado(ambiente.Base());
+        else
+            ambiente.Base().Grava(LoteInsercao().Adiciona(ClienteTeste()));
         CopiaPrograma(ambiente.Pasta().Caminho());
         ServidorX servidor;
         ASSERT_TRUE(servidor.Ativo()) << "Xvfb não iniciou";
 
         const Termino termino = EncerraDeFora(ambiente, servidor.Ambiente(), 1500, [&](pid_t pid) {
-            if (comSinal)
+            if (caso.comSinal)
                 ::kill(pid, SIGTERM);
             servidor.Termina();
         });
