@@ -8,6 +8,7 @@
 #include "shell/UConsultaContas.h"
 #include "shell/UMenuAnexos.h"
 #include "statements/UParametros.h"
+#include "widgets/ErroPadrao.h"
 #include "widgets/TBarraGrupos.h"
 #include "widgets/TCorFoco.h"
 #include "widgets/TPainelStatus.h"
@@ -154,7 +155,7 @@ void TFrmPrincipalSaude2013::CriaFaixaSuperior()
     lugarSaida->addWidget(SpeedButton1, 0, Qt::AlignTop | Qt::AlignRight);
     faixa->addWidget(Panel3);
 
-    connect(SpeedButton1, &QToolButton::clicked, this, &TFrmPrincipalSaude2013::SpeedButton1Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, Protegido([this] { SpeedButton1Click(); }));
 }
 
 void TFrmPrincipalSaude2013::CriaBarraLateral()
@@ -187,7 +188,7 @@ void TFrmPrincipalSaude2013::CriaBarraLateral()
     SpeedButton9->setGeometry(3, 22, 113, 88);
     SpeedButton9->setFont(fonteGrupo);
     SpeedButton9->setStyleSheet(QStringLiteral("QToolButton { color: white; }"));
-    connect(SpeedButton9, &QToolButton::clicked, this, &TFrmPrincipalSaude2013::SpeedButton9Click);
+    connect(SpeedButton9, &QToolButton::clicked, this, Protegido([this] { SpeedButton9Click(); }));
 
     coluna->addWidget(RzGroupBar1, 1);
     auto* Panel5 = new QWidget(PMenu);
@@ -201,10 +202,10 @@ void TFrmPrincipalSaude2013::CriaMenu()
     ConfiguraoparaoQuadro21 =
         ConfiguraeseParmetros1->addAction(QStringLiteral("     Configuração para o Quadro 2    "));
     connect(ConfiguraoparaoQuadro21, &QAction::triggered, this,
-            &TFrmPrincipalSaude2013::ConfiguraoparaoQuadro21Click);
+            Protegido([this] { ConfiguraoparaoQuadro21Click(); }));
     ConsultaparaConferencia1 = menuBar()->addAction(QStringLiteral("  Consulta   "));
     connect(ConsultaparaConferencia1, &QAction::triggered, this,
-            &TFrmPrincipalSaude2013::ConsultaparaConferencia1Click);
+            Protegido([this] { ConsultaparaConferencia1Click(); }));
 }
 
 void TFrmPrincipalSaude2013::CriaBarraStatus()

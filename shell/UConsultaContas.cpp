@@ -6,6 +6,7 @@
 #include "platform/Win1252.h"
 #include "shell/PrincipalSaude2013.h"
 #include "statements/UAguardeVista.h"
+#include "widgets/ErroPadrao.h"
 #include "widgets/TEditDataNula.h"
 
 #include <QCoreApplication>
@@ -357,7 +358,7 @@ TFrmConsultaContas::TFrmConsultaContas(QWidget* parent)
     for (std::size_t i = 0; i + 1 < std::size(ordem); ++i)
         setTabOrder(ordem[i], ordem[i + 1]);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TFrmConsultaContas::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, Protegido([this] { BitBtn1Click(); }));
 }
 
 TFrmConsultaContas::~TFrmConsultaContas()

@@ -5,6 +5,7 @@
 #include "statements/UQuadro2.h"
 #include "statements/UQuadro3.h"
 #include "statements/UQuadro5.h"
+#include "widgets/ErroPadrao.h"
 #include "widgets/TRotuloLink.h"
 
 #include <QApplication>
@@ -153,8 +154,8 @@ TFrmMenuAnexos::TFrmMenuAnexos(QWidget* parent) : QWidget(parent)
     layout->addWidget(ListView1, 1);
     layout->addWidget(Panel1);
 
-    connect(ListView1, &QTreeWidget::itemClicked, this, &TFrmMenuAnexos::ListView1Click);
-    connect(spHelp, &QToolButton::clicked, this, &TFrmMenuAnexos::spHelpClick);
+    connect(ListView1, &QTreeWidget::itemClicked, this, Protegido([this] { ListView1Click(); }));
+    connect(spHelp, &QToolButton::clicked, this, Protegido([this] { spHelpClick(); }));
 }
 
 TFrmMenuAnexos::~TFrmMenuAnexos()

@@ -236,11 +236,13 @@ TFrmQuadroBase::TFrmQuadroBase(const AparenciaQuadro& aparencia, QString& anoExe
     for (std::size_t i = 0; i + 1 < std::size(ordem); ++i)
         setTabOrder(ordem[i], ordem[i + 1]);
 
-    connect(RadioPeriodo, &TGrupoRadio::Mudando, this, &TFrmQuadroBase::RadioPeriodoChanging);
-    connect(cbMesRef, &QComboBox::activated, this, &TFrmQuadroBase::cbMesRefChange);
-    connect(BtnImprimir, &QPushButton::clicked, this, &TFrmQuadroBase::BtnImprimirClick);
-    connect(btncancel, &QPushButton::clicked, this, &TFrmQuadroBase::btncancelClick);
-    connect(spHelp, &QToolButton::clicked, this, &TFrmQuadroBase::spHelpClick);
+    connect(RadioPeriodo, &TGrupoRadio::Mudando, this, Protegido([this](int novoIndice, bool& permitido) {
+                RadioPeriodoChanging(novoIndice, permitido);
+            }));
+    connect(cbMesRef, &QComboBox::activated, this, Protegido([this] { cbMesRefChange(); }));
+    connect(BtnImprimir, &QPushButton::clicked, this, Protegido([this] { BtnImprimirClick(); }));
+    connect(btncancel, &QPushButton::clicked, this, Protegido([this] { btncancelClick(); }));
+    connect(spHelp, &QToolButton::clicked, this, Protegido([this] { spHelpClick(); }));
 }
 
 TFrmQuadroBase::~TFrmQuadroBase() = default;

@@ -3,6 +3,7 @@
 #include "config/Configuracao.h"
 #include "platform/Erro.h"
 #include "platform/IniFile.h"
+#include "widgets/ErroPadrao.h"
 #include "widgets/TGrupoRadio.h"
 
 #include <QLabel>
@@ -76,7 +77,7 @@ TfrmParamentros::TfrmParamentros(QWidget* parent)
     layout->addLayout(corpo);
     layout->addWidget(Button1, 0, Qt::AlignRight);
 
-    connect(Button1, &QPushButton::clicked, this, &TfrmParamentros::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, Protegido([this] { Button1Click(); }));
 }
 
 TfrmParamentros::~TfrmParamentros()

@@ -2,6 +2,7 @@
 // the default error display of whatever leaves an event handler.
 #include "platform/Erro.h"
 #include "tests/support/GravadorMensagens.h"
+#include "widgets/ErroPadrao.h"
 #include "widgets/TBarraGrupos.h"
 #include "widgets/TEditDataNula.h"
 #include "widgets/TGrupoRadio.h"
@@ -182,7 +183,7 @@ TEST(BarraGrupos, UmGrupoAbertoPorVez)
     EXPECT_FALSE(outro->Aberto());
 }
 
-// Whatever a handler throws, the application's dispatch shows it with the default display and
+// Whatever a handler connected to a signal throws, it is shown with the default display and
 // the program goes on: the next event is handled as usual.
 TEST(ErroPadrao, AnErrorLeavingAnEventHandlerIsShownAndTheProgramGoesOn)
 {
@@ -205,11 +206,11 @@ TEST(ErroPadrao, AnErrorLeavingAnEventHandlerIsShownAndTheProgramGoesOn)
         botao.show();
         int concluidas = 0;
         bool falhar = true;
-        QObject::connect(&botao, &QPushButton::clicked, [&] {
-            if (falhar)
-                c.falha();
-            ++concluidas;
-        });
+        QObject::connect(&botao, &QPushButton::clicked, &botao, Protegido([&] {
+                             if (falhar)
+                                 c.falha();
+                             ++concluidas;
+                         }));
         QTest::mouseClick(&botao, Qt::LeftButton);
         if (c.mensagem) {
             ASSERT_EQ(gravador.mensagens.size(), 1u) << c.nome;
