@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QStandardPaths>
+#include <utility>
 
 // The PDF writer goes through the safe write's device: it does not check its own writes.
 void ExportaPdf(Relatorio& relatorio, const QString& arquivo, const QPageRanges& paginas)
@@ -103,6 +104,16 @@ EscolhaExportacao EscolhaDoDialogo(const QString& arquivo, FormatoExportacao for
     return {formatoDoFiltro, nome + u'.' + DescricaoDe(formatoDoFiltro).extensao};
 }
 
+namespace {
+// Generates the report into a device built from `argumentos`.
+template <typename Destino, typename... Argumentos>
+void GeraEm(Relatorio& relatorio, Argumentos&&... argumentos)
+{
+    Destino destino(std::forward<Argumentos>(argumentos)...);
+    relatorio.Gera(destino);
+}
+} // namespace
+
 void ExportaRelatorio(Relatorio& relatorio, FormatoExportacao formato, const QString& arquivo)
 {
     switch (formato) {
@@ -110,48 +121,33 @@ void ExportaRelatorio(Relatorio& relatorio, FormatoExportacao formato, const QSt
         ExportaPdf(relatorio, arquivo);
         return;
     case FormatoExportacao::Png:
-    case FormatoExportacao::Jpeg: {
-        DestinoImagens destino(arquivo, formato == FormatoExportacao::Png ? "PNG" : "JPEG");
-        relatorio.Gera(destino);
+    case FormatoExportacao::Jpeg:
+        GeraEm<DestinoImagens>(relatorio, arquivo, formato == FormatoExportacao::Png ? "PNG" : "JPEG");
         return;
-    }
-    case FormatoExportacao::Html: {
-        DestinoHtml destino(arquivo);
-        relatorio.Gera(destino);
+    case FormatoExportacao::Html:
+        GeraEm<DestinoHtml>(relatorio, arquivo);
         return;
-    }
-    case FormatoExportacao::Xlsx: {
-        DestinoXlsx destino(arquivo);
-        relatorio.Gera(destino);
+    case FormatoExportacao::Xlsx:
+        GeraEm<DestinoXlsx>(relatorio, arquivo);
         return;
-    }
-    case FormatoExportacao::Texto: {
-        DestinoTexto destino(arquivo);
-        relatorio.Gera(destino);
+    case FormatoExportacao::Texto:
+        GeraEm<DestinoTexto>(relatorio, arquivo);
         return;
-    }
-    case FormatoExportacao::Xhtml: {
-        DestinoXhtml destino(arquivo);
-        relatorio.Gera(destino);
+    case FormatoExportacao::Xhtml:
+        GeraEm<DestinoXhtml>(relatorio, arquivo);
         return;
-    }
-    case FormatoExportacao::Rtf: {
-        DestinoRtf destino(arquivo);
-        relatorio.Gera(destino);
+    case FormatoExportacao::Rtf:
+        GeraEm<DestinoRtf>(relatorio, arquivo);
         return;
-    }
     case FormatoExportacao::Lotus:
-    case FormatoExportacao::Quattro: {
-        DestinoLotus destino(arquivo, formato == FormatoExportacao::Lotus ? DestinoLotus::Programa::Lotus123
-                                                                          : DestinoLotus::Programa::QuattroPro);
-        relatorio.Gera(destino);
+    case FormatoExportacao::Quattro:
+        GeraEm<DestinoLotus>(relatorio, arquivo,
+                             formato == FormatoExportacao::Lotus ? DestinoLotus::Programa::Lotus123
+                                                                 : DestinoLotus::Programa::QuattroPro);
         return;
-    }
-    case FormatoExportacao::Matricial: {
-        DestinoMatricial destino([&](const QByteArray& bytes) { GravaDocumento(arquivo, bytes); });
-        relatorio.Gera(destino);
+    case FormatoExportacao::Matricial:
+        GeraEm<DestinoMatricial>(relatorio, [&](const QByteArray& bytes) { GravaDocumento(arquivo, bytes); });
         return;
-    }
     case FormatoExportacao::Email:
         ExportaPdf(relatorio, arquivo);
         AnexaAoEmail(arquivo);
@@ -161,7 +157,6 @@ void ExportaRelatorio(Relatorio& relatorio, FormatoExportacao formato, const QSt
 
 void ImprimeMatricial(Relatorio& relatorio)
 {
-    DestinoMatricial destino(
-        [&](const QByteArray& bytes) { EnviaParaFilaImpressao(bytes, relatorio.nomeDocumento); });
-    relatorio.Gera(destino);
+    GeraEm<DestinoMatricial>(
+        relatorio, [&](const QByteArray& bytes) { EnviaParaFilaImpressao(bytes, relatorio.nomeDocumento); });
 }

@@ -233,6 +233,26 @@ void CadastroDemorado(const BaseExercicio& base)
                 "GRANT SELECT ON CADCLI TO RoleName;\nCOMMIT;\n");
 }
 
+// The program copied into the environment's folder over a year whose start-up read is quick,
+// or, `emConsulta`, still running when the program is to end.
+void PreparaPrograma(AmbientePrograma& ambiente, bool emConsulta)
+{
+    if (emConsulta)
+        CadastroDemorado(ambiente.Base());
+    else
+        ambiente.Base().Grava(LoteInsercao().Adiciona(ClienteTeste()));
+    CopiaPrograma(ambiente.Pasta().Caminho());
+}
+
+// Ended by itself within three seconds, and its database free for the next program.
+void EsperaFimRapidoComBaseLivre(const Termino& termino)
+{
+    EXPECT_TRUE(termino.terminou);
+    EXPECT_LT(termino.ms, 3000);
+    EXPECT_TRUE(termino.normal);
+    EXPECT_TRUE(TestaConexao(QStringLiteral("TAVO2013.FDB"), QStringLiteral("D")));
+}
+
 // A service stop, Ctrl+C or the session's end ends the program within seconds, idle or in the
 // middle of a statement, and its database is free for the next program.
 TEST(ProgramaReal, SinalDeEncerramentoTerminaOProgramaELiberaABase)
@@ -249,22 +269,15 @@ TEST(ProgramaReal, SinalDeEncerramentoTerminaOProgramaELiberaABase)
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.caso);
         AmbientePrograma ambiente;
-        if (caso.emConsulta)
-            CadastroDemorado(ambiente.Base());
-        else
-            ambiente.Base().Grava(LoteInsercao().Adiciona(ClienteTeste()));
-        CopiaPrograma(ambiente.Pasta().Caminho());
+        PreparaPrograma(ambiente, caso.emConsulta);
 
         const Termino termino =
             EncerraDeFora(ambiente, SemTela(), 1500, [&](pid_t pid) { ::kill(pid, caso.sinal); });
-        EXPECT_TRUE(termino.terminou);
-        EXPECT_LT(termino.ms, 3000);
-        EXPECT_TRUE(termino.normal);
+        EsperaFimRapidoComBaseLivre(termino);
         if (caso.emConsulta)
             EXPECT_NE(termino.codigo, 0);
         else
             EXPECT_EQ(termino.codigo, 128 + caso.sinal);
-        EXPECT_TRUE(TestaConexao(QStringLiteral("TAVO2013.FDB"), QStringLiteral("D")));
     }
 }
 
@@ -284,11 +297,7 @@ TEST(ProgramaReal, TelaQueSomeTerminaOProgramaELiberaABase)
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.caso);
         AmbientePrograma ambiente;
-        if (caso.emConsulta)
-            CadastroDemorado(ambiente.Base());
-        else
-            ambiente.Base().Grava(LoteInsercao().Adiciona(ClienteTeste()));
-        CopiaPrograma(ambiente.Pasta().Caminho());
+        PreparaPrograma(ambiente, caso.emConsulta);
         ServidorX servidor;
         ASSERT_TRUE(servidor.Ativo()) << "Xvfb não iniciou";
 
@@ -297,10 +306,7 @@ TEST(ProgramaReal, TelaQueSomeTerminaOProgramaELiberaABase)
                 ::kill(pid, SIGTERM);
             servidor.Termina();
         });
-        EXPECT_TRUE(termino.terminou);
-        EXPECT_LT(termino.ms, 3000);
-        EXPECT_TRUE(termino.normal);
-        EXPECT_TRUE(TestaConexao(QStringLiteral("TAVO2013.FDB"), QStringLiteral("D")));
+        EsperaFimRapidoComBaseLivre(termino);
     }
 }
 
