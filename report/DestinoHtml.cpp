@@ -83,9 +83,7 @@ QString DestinoHtml::Imagem(const QImage& imagem)
     const auto it = imagens_.constFind(imagem.cacheKey());
     if (it != imagens_.cend())
         return *it;
-    const QFileInfo pagina(arquivo_);
-    const QString caminho = pagina.path() + u'/' + pagina.completeBaseName()
-        + QStringLiteral("_imagem%1.jpg").arg(imagens_.size() + 1);
+    const QString caminho = ArquivoDerivado(arquivo_, QStringLiteral("_imagem%1").arg(imagens_.size() + 1), QStringLiteral(".jpg"));
     GravacaoSegura& arquivo = arquivos_.Arquivo(caminho);
     if (!imagem.save(&arquivo.Dispositivo(), "JPEG"))
         throw arquivo.Falha();

@@ -1,6 +1,6 @@
 #pragma once
 // One image file per page (PNG or JPEG): the first page takes the file name given, the others
-// the same name with "_<page>" before the extension. The pages replace earlier files of
+// the same name with "_<page>" before the extension (see ArquivoDerivado). The pages replace earlier files of
 // those names together, once every one of them is written.
 
 #include "report/GravacaoSegura.h"
@@ -20,5 +20,10 @@ private:
     GravacaoConjunta paginas_;
 };
 
+// A file beside `arquivo` named after it: its name without the extension, then `marca` and
+// `extensao` (with its point). The name taken from `arquivo` is shortened, whole characters at a
+// time, where the result would be longer than the folder's file system allows, so that every
+// name the first file could take leaves room for the others.
+QString ArquivoDerivado(const QString& arquivo, const QString& marca, const QString& extensao);
 // The file of page `numero` of a multi-file export whose first file is `arquivo`.
 QString ArquivoDaPagina(const QString& arquivo, int numero);

@@ -124,9 +124,10 @@ GravacaoSegura::GravacaoSegura(QString alvo) : alvo_(std::move(alvo))
         throw ErroAoGravar(alvo_, EISDIR);
     int descritor = -1;
     while (descritor < 0) {
-        temporario_ = info.absolutePath() + QStringLiteral("/.%1.%2")
-                                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
-                                                 .arg(info.fileName());
+        // A short name of its own, so that any name the folder takes for the target is
+        // writable (a name derived from the target's would be too long for the longest ones).
+        temporario_ = info.absolutePath() + QStringLiteral("/.%1.tmp")
+                                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         descritor = ::open(QFile::encodeName(temporario_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descritor < 0 && errno != EEXIST)
             throw ErroAoGravar(alvo_, errno);

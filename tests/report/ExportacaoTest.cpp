@@ -1,5 +1,6 @@
 // Exports: each generates the report again for its device and writes what the pages hold.
 #include "platform/Erro.h"
+#include "report/DestinoImagens.h"
 #include "report/DestinoXlsx.h"
 #include "report/Exportacao.h"
 #include "report/preview/Impressao.h"
@@ -179,6 +180,58 @@ TEST_F(Exportacao, FullDiskKeepsTheEarlierFileLeavesNoOtherAndSaysWhy)
         EXPECT_TRUE(mensagem.endsWith("\": o disco está cheio.")) << mensagem.toStdString();
         EXPECT_EQ(Le(arquivo), "anterior");
         EXPECT_EQ(disco.Arquivos(), QStringList{"Report." + extensao});
+    }
+}
+
+TEST_F(Exportacao, LongestNameTheFolderTakesIsWrittenAndLaterPagesFitBesideIt)
+{
+    // 255 bytes in UTF-8, the longest file name the file system takes, most of them accented.
+    const auto nomeDe255Bytes = [](const QString& extensao) {
+        QString base = QStringLiteral("Demonstração ");
+        while (QFile::encodeName(base + QStringLiteral("ã.") + extensao).size() <= 255)
+            base += QStringLiteral("ã");
+        if (QFile::encodeName(base + u'.' + extensao).size() < 255)
+            base += u'a';
+        return base + u'.' + extensao;
+    };
+    // What a reader finds in the file of page `pagina`: the last row is on page 2.
+    using Leitor = std::function<bool(const QString& arquivo)>;
+    const Leitor ultimaLinhaNoPdf = [](const QString& a) { return TextoDoPdf(a).contains("A040"); };
+    const Leitor ultimaLinhaNaPlanilha = [](const QString& a) {
+        return Saida("unzip", {"-p", a, "xl/sharedStrings.xml"}).contains("A040");
+    };
+    const Leitor ultimaLinhaNoTexto = [](const QString& a) { return Le(a).contains("A040"); };
+    const Leitor imagemDaPagina = [](const QString& a) { return QImageReader(a).size() == QSize(1123, 794); };
+    const Leitor ultimaLinhaNoHtml = [](const QString& a) { return Le(a).contains(">A040</div>"); };
+    for (const auto& [formato, paginas, leitor] :
+         {std::tuple{FormatoExportacao::Pdf, 1, ultimaLinhaNoPdf}, std::tuple{FormatoExportacao::Xlsx, 1, ultimaLinhaNaPlanilha},
+          std::tuple{FormatoExportacao::Texto, 1, ultimaLinhaNoTexto}, std::tuple{FormatoExportacao::Png, 2, imagemDaPagina},
+          std::tuple{FormatoExportacao::Html, 2, ultimaLinhaNoHtml}}) {
+        const QString extensao = DescricaoDe(formato).extensao;
+        SCOPED_TRACE(extensao.toStdString());
+        const QString nome = nomeDe255Bytes(extensao);
+        ASSERT_EQ(QFile::encodeName(nome).size(), 255);
+        PastaTemporaria destino;
+        const QString arquivo = destino.Escreve(nome, "anterior");
+
+        ExportaRelatorio(r.relatorio, formato, arquivo);
+
+        const QString ultima = ArquivoDaPagina(arquivo, paginas);
+        const QString nomeUltima = QFileInfo(ultima).fileName();
+        EXPECT_TRUE(leitor(ultima));
+        QStringList esperados{nome, nomeUltima};
+        esperados.removeDuplicates();
+        esperados.sort();
+        EXPECT_EQ(QDir(destino.Caminho()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), esperados);
+        if (paginas == 1)
+            continue;
+        // The later page keeps the first one's name as far as it fits, then its number.
+        EXPECT_LE(QFile::encodeName(nomeUltima).size(), 255);
+        EXPECT_TRUE(nomeUltima.startsWith("Demonstração ãã"));
+        EXPECT_TRUE(nomeUltima.endsWith("ã_2." + extensao)) << nomeUltima.toStdString();
+        if (formato == FormatoExportacao::Html) {
+            EXPECT_TRUE(Le(arquivo).contains("<a href=\"" + nomeUltima + "\">&gt;&gt;</a>"));
+        }
     }
 }
 
