@@ -550,6 +550,9 @@ std::optional<FiltrosConsulta> TFrmConsultaContas::LeFiltros()
 {
     if (!TextosRepresentaveis())
         return std::nullopt;
+    if (RecusaTextoInvalido(*qzDtINI, QStringLiteral("Data inicial")) ||
+        RecusaTextoInvalido(*QzDtFIM, QStringLiteral("Data final")))
+        return std::nullopt;
     FiltrosConsulta filtros;
     filtros.conta = edConta->text();
     filtros.catec = edCatec->text();

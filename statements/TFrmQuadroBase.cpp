@@ -106,6 +106,9 @@ const QStringList kItensQuadrimestre{
 };
 
 const QString kMensagemIntervalo = QStringLiteral("É Necessário Informar um intervalo Válido!");
+const QString kMensagemPeriodoInvertido =
+    QStringLiteral("A data final (%1) é anterior à data inicial (%2). Informe um período cuja data "
+                   "final seja igual ou posterior à inicial.");
 
 // Three lines joined by a bare carriage return; the first two end with a blank.
 const QString kMensagemUltimoLancamento =
@@ -304,11 +307,22 @@ void TFrmQuadroBase::cbMesRefChange()
 
 bool TFrmQuadroBase::VerificaDatas()
 {
-    if (!qzDataIni->Vazia() && !qzDataFim->Vazia())
-        return true;
-    MostraMensagem(kMensagemIntervalo, QCoreApplication::applicationName(), IconeMensagem::Nenhum);
-    qzDataIni->setFocus();
-    return false;
+    if (RecusaTextoInvalido(*qzDataIni, QStringLiteral("Data inicial")) ||
+        RecusaTextoInvalido(*qzDataFim, QStringLiteral("Data final")))
+        return false;
+    if (qzDataIni->Vazia() || qzDataFim->Vazia()) {
+        MostraMensagem(kMensagemIntervalo, QCoreApplication::applicationName(), IconeMensagem::Nenhum);
+        qzDataIni->setFocus();
+        return false;
+    }
+    // A reversed period would select no entry and print a statement of zeros.
+    if (qzDataFim->Data() < qzDataIni->Data()) {
+        MostraMensagem(kMensagemPeriodoInvertido.arg(qzDataFim->Texto(), qzDataIni->Texto()),
+                       QCoreApplication::applicationName(), IconeMensagem::Aviso);
+        qzDataIni->setFocus();
+        return false;
+    }
+    return true;
 }
 
 bool TFrmQuadroBase::VerificaUltimoLancamento()

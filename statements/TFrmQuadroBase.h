@@ -26,7 +26,9 @@ class TPainelGradiente;
 // wait window exists from MostraAguarde to LiberaAguarde, and leaving the print in between, by
 // a failed check or by an error, frees it first.
 enum class PassoImpressao {
-    VerificaDatas,             // both dates given, else a message and the focus on the start
+    VerificaDatas,             // both dates given, real dates, the end not before the start;
+                               // else a message and the focus on the field (the start for a
+                               // missing date or a reversed period)
     MostraAguarde,
     VerificaUltimoLancamento,  // the journal reaches the end month, else a message
     PreparaGeracao,            // the member's own preparation: PreparaGeracao()

@@ -1,6 +1,9 @@
 #include "widgets/TEditDataNula.h"
 
+#include "platform/Mensagens.h"
+
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -55,6 +58,8 @@ QDate TEditDataNula::Data() const { return InterpretaTexto(edit_->text()); }
 
 bool TEditDataNula::Vazia() const { return !Data().isValid(); }
 
+bool TEditDataNula::TextoInvalido() const { return !edit_->text().trimmed().isEmpty() && Vazia(); }
+
 QString TEditDataNula::Texto() const { return edit_->text(); }
 
 void TEditDataNula::DefineData(const QDate& data)
@@ -68,14 +73,16 @@ void TEditDataNula::DefineData(const QDate& data)
 
 void TEditDataNula::NormalizaTexto()
 {
-    // Leaving the field shows a typed date in the field's own format; a text that is no date
-    // gives way to the last date the field held (or to empty), so it never shows a non-date.
-    if (edit_->text().trimmed().isEmpty()) {
-        DefineData(QDate());
-        return;
-    }
+    // Leaving the field shows a typed date in the field's own format. A text that is no date
+    // stays as typed: putting an earlier date back would let a search or a statement run with
+    // a date the user did not ask for.
     const QDate data = Data();
-    DefineData(data.isValid() ? data : ultimaData_);
+    if (data.isValid() || edit_->text().trimmed().isEmpty()) {
+        DefineData(data);
+    } else if (ultimaData_.isValid()) {
+        ultimaData_ = QDate();
+        emit DataAlterada(ultimaData_);
+    }
 }
 
 bool TEditDataNula::eventFilter(QObject* objeto, QEvent* evento)
@@ -115,4 +122,17 @@ void TEditDataNula::EscolheDoCalendario(const QDate& data)
     if (calendario_)
         calendario_->close();
     edit_->setFocus(Qt::PopupFocusReason);
+}
+
+bool RecusaTextoInvalido(TEditDataNula& campo, const QString& nome)
+{
+    if (!campo.TextoInvalido())
+        return false;
+    MostraMensagem(QStringLiteral("O campo %1 contém \"%2\", que não é uma data válida. Digite uma data "
+                                  "existente no formato dd/mm/aaaa.")
+                       .arg(nome, campo.Texto().trimmed()),
+                   QCoreApplication::applicationName(), IconeMensagem::Aviso);
+    campo.setFocus();
+    campo.Edit()->selectAll();
+    return true;
 }

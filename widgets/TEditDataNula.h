@@ -1,6 +1,8 @@
 #pragma once
 // A date field that is either empty or holds a calendar date: typed as dd/MM/yyyy (also
 // d/M/yyyy or ddMMyyyy) or picked from a calendar that drops down from its button or Alt+Down.
+// A typed text that is no date stays as typed, never replaced in silence: the window that
+// reads the field refuses it (RecusaTextoInvalido) and the user corrects it.
 
 #include <QDate>
 #include <QPointer>
@@ -19,6 +21,8 @@ public:
     // The date the field holds; an invalid date when it is empty or its text is not a date.
     QDate Data() const;
     bool Vazia() const;
+    // Whether the field holds a text that is no calendar date ("31/02/2013", "00/00/0000").
+    bool TextoInvalido() const;
     // An invalid date empties the field.
     void DefineData(const QDate& data);
     // The text as the field displays it.
@@ -50,3 +54,7 @@ private:
     QPointer<QCalendarWidget> calendario_;
     QDate ultimaData_;
 };
+
+// When `campo` holds a text that is no date: tells the user, naming the field by `nome`, puts
+// the focus on the field with its text selected and returns true. Otherwise returns false.
+bool RecusaTextoInvalido(TEditDataNula& campo, const QString& nome);

@@ -587,6 +587,55 @@ TEST_F(JanelaConsulta, CaractereQueABaseNaoAceitaNomeiaOCampo)
     }
 }
 
+TEST_F(JanelaConsulta, DataImpossivelNomeiaOCampoENaoPesquisa)
+{
+    Prepara();
+    Pesquisa();
+    ASSERT_EQ(Grade().size(), 8u);
+    const struct {
+        const char* inicio;
+        const char* fim;
+        const char* nome;
+        const char* texto;
+        TEditDataNula* campo;
+    } casos[] = {
+        {"31/02/2013", "31/03/2013", "Data inicial", "31/02/2013", j().qzDtINI},
+        {"01/01/2013", "00/00/0000", "Data final", "00/00/0000", j().QzDtFIM},
+        // One date alone would search without a period: the impossible one is still refused.
+        {"31/02/2013", "", "Data inicial", "31/02/2013", j().qzDtINI},
+        {"", "1/13/2013", "Data final", "1/13/2013", j().QzDtFIM},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(std::string(caso.inicio) + " - " + caso.fim);
+        Limpa();
+        j().qzDtINI->DefineData(QDate(2013, 1, 1));
+        j().QzDtFIM->DefineData(QDate(2013, 12, 31));
+        // Typed as the user types, leaving each field for the next.
+        for (const auto& [campo, texto] : {std::pair{j().qzDtINI, caso.inicio}, std::pair{j().QzDtFIM, caso.fim}}) {
+            campo->Edit()->setFocus();
+            campo->Edit()->selectAll();
+            QTest::keyClick(campo->Edit(), Qt::Key_Backspace);
+            QTest::keyClicks(campo->Edit(), QString::fromLatin1(texto));
+        }
+        j().edFuncao->setFocus();
+        EXPECT_EQ(caso.campo->Texto(), QString::fromLatin1(caso.texto));
+        GravadorMensagens gravador;
+        ObservaAguarde aguarde;
+        Pesquisa();
+        ASSERT_EQ(gravador.mensagens.size(), 1u);
+        EXPECT_EQ(gravador.mensagens[0].texto,
+                  QStringLiteral("O campo %1 contém \"%2\", que não é uma data válida. Digite uma data existente no "
+                                 "formato dd/mm/aaaa.")
+                      .arg(QLatin1String(caso.nome), QLatin1String(caso.texto)));
+        EXPECT_EQ(aguarde.mostrada, 0);
+        EXPECT_EQ(QApplication::focusWidget(), caso.campo->Edit());
+        EXPECT_EQ(caso.campo->Edit()->selectedText(), QString::fromLatin1(caso.texto));
+        // Nothing ran: the previous result stays.
+        EXPECT_EQ(Grade().size(), 8u);
+        EXPECT_EQ(j().cdsConsulta.CommandText(), kBase + kFim);
+    }
+}
+
 TEST_F(JanelaConsulta, ColunasMostramOTextoMaisLargoEOTituloInteiros)
 {
     // The widest texts each column can hold: 18, 3 and 12 characters, a 60-character name, the

@@ -24,7 +24,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 inline const QString kMensagemUltimoLancamento = QStringLiteral(
@@ -190,6 +192,67 @@ protected:
                 EXPECT_EQ(gerador.DataFim, QStringLiteral("intocada"));
                 EXPECT_EQ(gerador.DivisorUnidade, 7);
             }
+        }
+    }
+
+    // A print refused at its dates before anything runs: an impossible date typed in either
+    // field, or a period whose end precedes its start. After a first print of the first
+    // quarter, each case shows its one message with no wait window, keeps the typed texts,
+    // puts the focus on the field at fault (the start for a reversed period), runs no
+    // generator query and leaves the row tables (`linhas`: their row counts) and the report's
+    // period label as the first print left them.
+    void DatasRecusadasAntesDeConsultar(const std::function<std::vector<int>()>& linhas)
+    {
+        Datas(QStringLiteral("01/01/2013"), QStringLiteral("31/03/2013"));
+        ASSERT_TRUE(Imprime());
+        const std::vector<int> linhasAntes = linhas();
+        const QString legendaAntes = janela_->Relatorio.ppPeriodo.legenda;
+        const auto invertido = [](const char* inicio, const char* fim) {
+            return QStringLiteral("A data final (%1) é anterior à data inicial (%2). Informe um período cuja data "
+                                  "final seja igual ou posterior à inicial.")
+                .arg(QLatin1String(fim), QLatin1String(inicio));
+        };
+        const auto impossivel = [](const char* campo, const char* texto) {
+            return QStringLiteral("O campo %1 contém \"%2\", que não é uma data válida. Digite uma data existente "
+                                  "no formato dd/mm/aaaa.")
+                .arg(QLatin1String(campo), QLatin1String(texto));
+        };
+        const struct {
+            const char* inicio;
+            const char* fim;
+            QString mensagem;
+            TEditDataNula* foco;
+        } casos[] = {
+            {"31/12/2013", "01/01/2013", invertido("31/12/2013", "01/01/2013"), janela_->qzDataIni},
+            {"01/04/2013", "31/03/2013", invertido("01/04/2013", "31/03/2013"), janela_->qzDataIni},
+            {"31/02/2013", "31/03/2013", impossivel("Data inicial", "31/02/2013"), janela_->qzDataIni},
+            {"01/01/2013", "00/00/0000", impossivel("Data final", "00/00/0000"), janela_->qzDataFim},
+            // An impossible date is told before a reversed order it would make.
+            {"31/02/2013", "01/01/2013", impossivel("Data inicial", "31/02/2013"), janela_->qzDataIni},
+        };
+        for (const auto& caso : casos) {
+            SCOPED_TRACE(std::string(caso.inicio) + " - " + caso.fim);
+            Ativa();
+            for (const auto& [campo, texto] : {std::pair{janela_->qzDataIni, caso.inicio}, std::pair{janela_->qzDataFim, caso.fim}}) {
+                campo->Edit()->setFocus();
+                campo->Edit()->selectAll();
+                QTest::keyClicks(campo->Edit(), QString::fromLatin1(texto));
+            }
+            janela_->grUnid->setFocus();
+            EXPECT_EQ(janela_->qzDataIni->Texto(), QString::fromLatin1(caso.inicio));
+            EXPECT_EQ(janela_->qzDataFim->Texto(), QString::fromLatin1(caso.fim));
+
+            GravadorComAguarde gravador;
+            ConsultasSobAguarde consultas;
+            EXPECT_FALSE(Imprime());
+            ASSERT_EQ(gravador.mensagens.size(), 1);
+            EXPECT_EQ(gravador.mensagens[0].texto, caso.mensagem);
+            EXPECT_FALSE(gravador.mensagens[0].comAguarde);
+            EXPECT_EQ(QApplication::focusWidget(), caso.foco->Edit());
+            EXPECT_EQ(consultas.textos, std::vector<std::string>{});
+            EXPECT_EQ(frmAguardeVista, nullptr);
+            EXPECT_EQ(linhas(), linhasAntes);
+            EXPECT_EQ(janela_->Relatorio.ppPeriodo.legenda, legendaAntes);
         }
     }
 

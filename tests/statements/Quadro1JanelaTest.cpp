@@ -177,6 +177,12 @@ TEST_F(JanelaQuadro1, DataVaziaMostraMensagemEFocaOInicio)
     }
 }
 
+TEST_F(JanelaQuadro1, DataImpossivelOuPeriodoInvertidoRecusadosAntesDeConsultar)
+{
+    Prepara();
+    DatasRecusadasAntesDeConsultar([this] { return std::vector<int>{janela_->cdsQ1.RecordCount()}; });
+}
+
 TEST_F(JanelaQuadro1, UltimoLancamentoEm15DeMarco)
 {
     Prepara();

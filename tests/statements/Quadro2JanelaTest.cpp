@@ -78,6 +78,12 @@ TEST_F(JanelaQuadro2, UltimoLancamentoVerificadoAntesDaJanelaDeEspera)
                                 false);
 }
 
+TEST_F(JanelaQuadro2, DataImpossivelOuPeriodoInvertidoRecusadosAntesDeConsultar)
+{
+    Prepara();
+    DatasRecusadasAntesDeConsultar([this] { return std::vector<int>{janela_->cdsQ2.RecordCount()}; });
+}
+
 TEST_F(JanelaQuadro2, ImpressaoEmMilReaisGeraSobAJanelaDeEspera)
 {
     Prepara();

@@ -100,6 +100,12 @@ TEST_F(JanelaQuadro3, UltimoLancamentoVerificadoAntesDaJanelaDeEspera)
                                 false);
 }
 
+TEST_F(JanelaQuadro3, DataImpossivelOuPeriodoInvertidoRecusadosAntesDeConsultar)
+{
+    Prepara();
+    DatasRecusadasAntesDeConsultar([this] { return std::vector<int>{janela_->cdsQ3.RecordCount()}; });
+}
+
 TEST_F(JanelaQuadro3, ImpressaoEmMilReaisGeraAsDuasSecoesSobAJanelaDeEspera)
 {
     Prepara();

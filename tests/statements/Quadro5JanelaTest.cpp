@@ -99,6 +99,12 @@ TEST_F(JanelaQuadro5, UltimoLancamentoVerificadoAntesDaJanelaDeEspera)
 
 // The first print defines and fills the three tables under the wait window, with the period
 // and unit passed on to the Quadro 1 and Quadro 3 units; the second empties them first.
+TEST_F(JanelaQuadro5, DataImpossivelOuPeriodoInvertidoRecusadosAntesDeConsultar)
+{
+    Prepara();
+    DatasRecusadasAntesDeConsultar([this] { return Linhas(); });
+}
+
 TEST_F(JanelaQuadro5, DuasImpressoesEmMilReais)
 {
     Prepara();

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -37,8 +38,8 @@ TEST(EditDataNula, TextoDigitadoAoSairDoCampo)
         {"5/3/2013", QDate(2013, 3, 5), "05/03/2013"},
         {"31122013", QDate(2013, 12, 31), "31/12/2013"},
         {"29/02/2012", QDate(2012, 2, 29), "29/02/2012"},
-        {"29/02/2013", QDate(), ""},   // no such day: the field falls back to empty
-        {"abc", QDate(), ""},
+        {"29/02/2013", QDate(), "29/02/2013"},   // no such day: no date, the text stays as typed
+        {"abc", QDate(), "abc"},
         {"", QDate(), ""},
     };
     for (const CasoTexto& caso : casos) {
@@ -51,15 +52,25 @@ TEST(EditDataNula, TextoDigitadoAoSairDoCampo)
     }
 }
 
-TEST(EditDataNula, TextoInvalidoVoltaParaAUltimaData)
+TEST(EditDataNula, TextoInvalidoNuncaVoltaParaAUltimaData)
 {
+    for (const char* digitado : {"32/01/2013", "31/02/2013", "00/00/0000", "1/13/2013"}) {
+        TEditDataNula campo;
+        campo.DefineData(QDate(2013, 1, 1));
+        QSignalSpy alteracoes(&campo, &TEditDataNula::DataAlterada);
+        campo.Edit()->setText(QString::fromLatin1(digitado));
+        emit campo.Edit()->editingFinished();
+        EXPECT_FALSE(campo.Data().isValid()) << digitado;
+        EXPECT_TRUE(campo.TextoInvalido()) << digitado;
+        EXPECT_EQ(campo.Texto(), QString::fromLatin1(digitado));
+        ASSERT_EQ(alteracoes.size(), 1) << digitado;
+        EXPECT_EQ(alteracoes[0][0].toDate(), QDate()) << digitado;
+    }
     TEditDataNula campo;
-    campo.DefineData(QDate(2013, 1, 1));
-    campo.Edit()->setText(QStringLiteral("32/01/2013"));
-    EXPECT_TRUE(campo.Vazia());   // while typed, a non-date is no date
-    emit campo.Edit()->editingFinished();
-    EXPECT_EQ(campo.Data(), QDate(2013, 1, 1));
-    EXPECT_EQ(campo.Texto(), QStringLiteral("01/01/2013"));
+    for (const char* digitado : {"", "  ", "15/03/2013"}) {
+        campo.Edit()->setText(QString::fromLatin1(digitado));
+        EXPECT_FALSE(campo.TextoInvalido()) << digitado;
+    }
 }
 
 TEST(EditDataNula, DataEscolhidaNoCalendario)
