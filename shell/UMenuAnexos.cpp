@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -186,6 +187,16 @@ void TFrmMenuAnexos::spHelpClick() { RzURLLabel1->Clica(); }
 
 bool TFrmMenuAnexos::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // Reached from the keyboard (Alt+D, Tab), the list selects the row its focus frame is on,
+    // the first when none, so that Enter or Space opens it at once. A mouse press selects the
+    // row it presses itself.
+    if (objeto == ListView1 && evento->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(evento)->reason() != Qt::MouseFocusReason &&
+        ListView1->selectedItems().isEmpty() && ListView1->topLevelItemCount() > 0) {
+        QTreeWidgetItem* atual = ListView1->currentItem();
+        ListView1->setCurrentItem(atual ? atual : ListView1->topLevelItem(0));
+        ListView1->currentItem()->setSelected(true);
+    }
     // Enter or Space on the selected row opens it, as a click does.
     if (objeto == ListView1 && evento->type() == QEvent::KeyPress) {
         const auto* tecla = static_cast<QKeyEvent*>(evento);

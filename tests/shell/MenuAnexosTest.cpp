@@ -105,6 +105,7 @@ TEST_F(MenuAnexos, EnterOuEspacoNaLinhaSelecionadaAbreComoOClique)
     QTreeWidget* lista = menu_.ListView1;
     lista->setFocus();
     // No row selected: nothing opens.
+    lista->clearSelection();
     QTest::keyClick(lista, Qt::Key_Return);
     EXPECT_EQ(Linha(0)->checkState(0), Qt::Unchecked);
 

@@ -5,6 +5,7 @@
 #include "shell/PrincipalSaude2013.h"
 #include "shell/UMenuAnexos.h"
 #include "statements/UParametros.h"
+#include "statements/UQuadro1.h"
 #include "tests/statements/JanelaModal.h"
 #include "tests/statements/AmbientePrograma.h"
 #include "tests/support/GravadorMensagens.h"
@@ -175,6 +176,29 @@ TEST_F(PrincipalComBase, SairComMenuFechaSoOMenu)
 
     QTest::mouseClick(janela_->SpeedButton1, Qt::LeftButton);
     EXPECT_FALSE(janela_->isVisible());
+}
+
+TEST_F(PrincipalComBase, AltDSelecionaAPrimeiraLinhaQueEnterOuEspacoAbre)
+{
+    Abre();
+    for (const Qt::Key tecla : {Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(tecla);
+        // Active again once the statement window closed.
+        janela_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
+        // Through the window, as the system delivers keys: the shortcut map sees it.
+        QTest::keyClick(janela_->windowHandle(), Qt::Key_D, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([] { return FrmMenuAnexos && FrmMenuAnexos->isVisible(); }, 5000));
+        QTreeWidget* lista = FrmMenuAnexos->ListView1;
+        ASSERT_TRUE(QTest::qWaitFor([lista] { return QApplication::focusWidget() == lista; }, 5000));
+        EXPECT_EQ(lista->currentItem(), lista->topLevelItem(0));
+        EXPECT_EQ(lista->selectedItems(), QList<QTreeWidgetItem*>{lista->topLevelItem(0)});
+
+        AoAbrirModal<TFrmQuadro1> sai([](TFrmQuadro1* quadro) { quadro->reject(); });
+        QTest::keyClick(lista, tecla);
+        EXPECT_TRUE(sai.Executou());
+        EXPECT_EQ(lista->topLevelItem(0)->checkState(0), Qt::Checked);
+    }
 }
 
 TEST_F(PrincipalComBase, SegundoCliqueEmDemonstrativosDeixaUmMenuSemMarcas)
