@@ -93,7 +93,6 @@ void AbreAjuda(const QString& Topico)
 {
     const QString arquivo = LocalizaArquivoSemCaixa(PastaPrograma(), "TAVO_HELP_ENSINO.chm");
     if (QFileInfo::exists(arquivo)) {
-        // With no viewer installed there is nothing to show and nothing to report.
         ExibeTopicoAjuda(arquivo + Topico);
         return;
     }

@@ -3,8 +3,8 @@
 
 #include <QString>
 
-// Starts the first CHM viewer found on PATH ("xchm", then "kchmviewer"), detached, with
+// Starts the first CHM viewer found on PATH ("xchm", then "kchmviewer") with
 // `arquivoComTopico` (the help file's path directly followed by a topic such as
-// "::/IDH_Topic2130.htm") as its argument. Returns false, and does nothing else, when no
-// viewer is installed or it cannot be started.
-bool ExibeTopicoAjuda(const QString& arquivoComTopico);
+// "::/IDH_Topic2130.htm") as its argument, and returns at once. When no viewer is installed,
+// or the viewer cannot open the file, the user is told so and how to fix it.
+void ExibeTopicoAjuda(const QString& arquivoComTopico);

@@ -31,3 +31,8 @@ void MostraMensagem(const QString& texto, const QString& titulo, IconeMensagem i
     std::fprintf(stderr, "[%s] %s: %s\n", nomeIcone(icone), titulo.toUtf8().constData(),
                  texto.toUtf8().constData());
 }
+
+QString TextoComDetalhe(const QString& texto, const QString& detalhe)
+{
+    return detalhe.isEmpty() ? texto : texto + QStringLiteral("\n\nDetalhe: ") + detalhe;
+}

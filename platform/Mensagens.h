@@ -19,3 +19,7 @@ void DefineExibidorMensagens(ExibidorMensagens* exibidor);
 ExibidorMensagens* ExibidorAtual();
 
 void MostraMensagem(const QString& texto, const QString& titulo, IconeMensagem icone);
+
+// A message followed by the words of another program or of the system that explain it, on a
+// line of their own after a blank one, headed "Detalhe:"; `detalhe` empty: the message alone.
+QString TextoComDetalhe(const QString& texto, const QString& detalhe);

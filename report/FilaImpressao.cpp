@@ -1,22 +1,26 @@
 #include "report/FilaImpressao.h"
 
-#include "platform/Erro.h"
+#include "platform/ProgramaExterno.h"
 
-#include <QProcess>
+namespace {
+// A queue that takes the job answers within seconds; two minutes is a queue that hangs.
+constexpr int kLimiteLp = 120000;
+} // namespace
 
 void EnviaParaFilaImpressao(const QByteArray& bytes, const QString& nomeTrabalho)
 {
-    QProcess lp;
-    lp.start(QStringLiteral("lp"), {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("raw"),
-                                    QStringLiteral("-t"), nomeTrabalho});
-    if (!lp.waitForStarted())
-        throw Erro(QStringLiteral("Não foi possível enviar o relatório à impressora matricial: o comando \"lp\" "
-                                  "do sistema de impressão (CUPS) não está disponível."));
-    lp.write(bytes);
-    lp.closeWriteChannel();
-    if (!lp.waitForFinished(120000) || lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
-        const QString motivo = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
-        throw Erro(QStringLiteral("A fila de impressão recusou o relatório para a impressora matricial%1")
-                       .arg(motivo.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + motivo));
-    }
+    const TextosFalhaPrograma textos{
+        .acao = QStringLiteral("Não foi possível enviar o relatório à impressora matricial"),
+        .ausente = QStringLiteral("o comando \"lp\" do sistema de impressão (CUPS) não está instalado. Instale o "
+                                  "sistema de impressão (pacote cups-client) e configure nele a impressora matricial."),
+        .recusou = QStringLiteral("o sistema de impressão (CUPS) recusou o trabalho. Verifique se a impressora "
+                                  "matricial está configurada no sistema como a impressora padrão (ou indicada na "
+                                  "variável LPDEST ou PRINTER), ligada e disponível."),
+        .porCodigo = {},
+    };
+    ProgramaExterno(QStringList{QStringLiteral("lp")},
+                    QStringList{QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("raw"), QStringLiteral("-t"),
+                                nomeTrabalho},
+                    textos)
+        .Executa(bytes, kLimiteLp);
 }

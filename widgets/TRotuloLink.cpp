@@ -1,6 +1,7 @@
 #include "widgets/TRotuloLink.h"
 
-#include <QDesktopServices>
+#include "platform/ProgramaExterno.h"
+
 #include <QMouseEvent>
 
 namespace {
@@ -8,6 +9,27 @@ AbridorEndereco& abridorAtual()
 {
     static AbridorEndereco abridor;
     return abridor;
+}
+
+// A browser that cannot be started says so within seconds; one still running by then shows
+// the address.
+constexpr int kEsperaNavegador = 10000;
+
+// The system's way: `xdg-open` hands the address to the default browser.
+void AbreNoNavegador(const QUrl& endereco)
+{
+    const QString texto = endereco.toDisplayString();
+    const TextosFalhaPrograma textos{
+        .acao = QStringLiteral("Não foi possível abrir o endereço \"%1\" no navegador").arg(texto),
+        .ausente = QStringLiteral("o programa \"xdg-open\", que entrega endereços ao navegador, não está "
+                                  "instalado. Instale o pacote xdg-utils e um navegador, ou copie o endereço acima "
+                                  "para o seu navegador."),
+        .recusou = QStringLiteral("nenhum navegador pôde ser iniciado. Instale um navegador e defina-o como o "
+                                  "navegador padrão do sistema, ou copie o endereço acima para o seu navegador."),
+        .porCodigo = {},
+    };
+    ProgramaExterno(QStringList{QStringLiteral("xdg-open")}, QStringList{endereco.toString(QUrl::FullyEncoded)}, textos)
+        .EntregaSemEsperar(kEsperaNavegador);
 }
 } // namespace
 
@@ -30,7 +52,7 @@ void TRotuloLink::Clica()
     if (const AbridorEndereco& abridor = abridorAtual())
         abridor(endereco_);
     else
-        QDesktopServices::openUrl(endereco_);
+        AbreNoNavegador(endereco_);
 }
 
 void TRotuloLink::mouseReleaseEvent(QMouseEvent* evento)

@@ -1,12 +1,13 @@
 #pragma once
 // A link label: blue underlined text with a hand cursor whose click hands its address to the
-// system's default handler (the web browser).
+// system's default browser (through `xdg-open`); when no browser can be started the user is
+// told so and how to fix it.
 
 #include <QLabel>
 #include <QUrl>
 #include <functional>
 
-// Opens an address with the system's default handler; true when the system took it.
+// Opens an address; true when it was handed on.
 using AbridorEndereco = std::function<bool(const QUrl&)>;
 
 // The opener every link uses; tests install one that records instead of starting a browser.
@@ -19,7 +20,7 @@ public:
     TRotuloLink(const QString& legenda, const QUrl& endereco, QWidget* parent = nullptr);
 
     const QUrl& Endereco() const { return endereco_; }
-    // What a click does: opens the address. A refusal of the system is not reported.
+    // What a click does: opens the address, and returns at once.
     void Clica();
 
 protected:

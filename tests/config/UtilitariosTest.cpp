@@ -179,7 +179,7 @@ TEST(AbreAjuda, PresentHelpFileGoesToTheFirstViewerFound)
         QStringList instalados;
         QString esperado;   // empty: none
     };
-    for (const Caso& caso : {Caso{{"xchm", "kchmviewer"}, "xchm"}, Caso{{"kchmviewer"}, "kchmviewer"}, Caso{{}, ""}}) {
+    for (const Caso& caso : {Caso{{"xchm", "kchmviewer"}, "xchm"}, Caso{{"kchmviewer"}, "kchmviewer"}}) {
         PastaTemporaria programa;
         programa.ComoPastaPrograma();
         const QString ajuda = programa.Escreve("TAVO_HELP_ENSINO.chm", "ITSF");

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -128,24 +129,41 @@ TEST_F(Dispositivos, DotMatrixQueueTakesTheSameBytesRawAsTheFile)
     EXPECT_EQ(Conteudo(lp.Arquivo("dados")), Conteudo(pasta.Caminho() + "Report.prn"));
 }
 
-TEST_F(Dispositivos, DotMatrixQueueFailureIsAnErrorWithTheSystemsReason)
+TEST_F(Dispositivos, DotMatrixQueueFailureSaysWhatToFixWithTheQueuesWordsAsDetail)
 {
-    {
-        ProgramaFalso lp("lp", "cat > /dev/null; echo 'lp: The printer or class does not exist.' >&2; exit 1");
+    const QString inicio = QStringLiteral("Não foi possível enviar o relatório à impressora matricial: ");
+    const QString recusou = inicio + QStringLiteral(
+        "o sistema de impressão (CUPS) recusou o trabalho. Verifique se a impressora matricial está configurada no "
+        "sistema como a impressora padrão (ou indicada na variável LPDEST ou PRINTER), ligada e disponível.");
+    const struct {
+        const char* caso;
+        const char* script;   // none: no `lp` installed
+        QString mensagem;
+    } casos[] = {
+        // What CUPS's lp says where no queue is the default one.
+        {"no default queue", "cat > /dev/null; echo 'lp: Error - No default destination.' >&2; exit 1",
+         recusou + "\n\nDetalhe: lp: Error - No default destination."},
+        // It refuses before reading the job.
+        {"no such queue", "echo 'lp: The printer or class does not exist.' >&2; exit 1",
+         recusou + "\n\nDetalhe: lp: The printer or class does not exist."},
+        {"no lp", nullptr,
+         inicio + "o comando \"lp\" do sistema de impressão (CUPS) não está instalado. Instale o sistema de impressão "
+                  "(pacote cups-client) e configure nele a impressora matricial."},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        std::optional<ProgramaFalso> lp;
+        std::optional<ProgramaAusente> semLp;
+        if (caso.script)
+            lp.emplace("lp", QString::fromLatin1(caso.script));
+        else
+            semLp.emplace("lp");
         try {
             ImprimeMatricial(r.relatorio);
             ADD_FAILURE() << "no error";
         } catch (const Erro& erro) {
-            EXPECT_TRUE(erro.Mensagem().contains("recusou")) << erro.what();
-            EXPECT_TRUE(erro.Mensagem().contains("does not exist")) << erro.what();
+            EXPECT_EQ(erro.Mensagem(), caso.mensagem);
         }
-    }
-    ProgramaAusente semLp("lp");
-    try {
-        ImprimeMatricial(r.relatorio);
-        ADD_FAILURE() << "no error";
-    } catch (const Erro& erro) {
-        EXPECT_TRUE(erro.Mensagem().contains("\"lp\"")) << erro.what();
     }
 }
 
@@ -170,14 +188,18 @@ TEST_F(Dispositivos, EmailWithoutAMailProgramSaysSoAndKeepsThePdf)
             ExportaRelatorio(r.relatorio, FormatoExportacao::Email, arquivo);
             ADD_FAILURE() << "no error";
         } catch (const Erro& erro) {
-            EXPECT_TRUE(erro.Mensagem().contains("nenhum programa de e-mail está configurado")) << erro.what();
-            EXPECT_TRUE(erro.Mensagem().contains(arquivo)) << erro.what();
+            EXPECT_TRUE(erro.Mensagem().startsWith("O relatório foi gravado em \"" + arquivo +
+                                                   "\", mas não pôde ser anexado a um e-mail: nenhum programa de "
+                                                   "e-mail está configurado neste computador. Instale"))
+                << erro.what();
+            return erro.Mensagem();
         }
+        return QString();
     };
     {
         // What xdg-email does where no desktop names a mail program and no browser is found.
         ProgramaFalso email("xdg-email", "echo \"xdg-email: no method available for opening 'mailto:'\" >&2; exit 3");
-        confere();
+        EXPECT_TRUE(confere().endsWith("\n\nDetalhe: xdg-email: no method available for opening 'mailto:'"));
     }
     EXPECT_TRUE(TextoDoPdf(arquivo).contains("A040"));
     QFile::remove(arquivo);

@@ -2,8 +2,10 @@
 // window left behind, and the spreadsheet link.
 #include "shell/UMenuAnexos.h"
 #include "statements/UQuadro1.h"
+#include "tests/report/ProgramaFalso.h"
 #include "tests/statements/JanelaModal.h"
 #include "tests/statements/AmbientePrograma.h"
+#include "tests/support/GravadorMensagens.h"
 #include "tools/LoteInsercao.h"
 #include "widgets/TRotuloLink.h"
 
@@ -13,6 +15,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -163,6 +167,42 @@ TEST_F(MenuAnexos, LinkEAjudaAbremAPlanilha)
     EXPECT_EQ(menu_.RzURLLabel1->text(),
               QStringLiteral("Clique aqui para fazer download da Planilha disponibilizada no site "
                              "da AUDESP [Versao 07.03.2013.xls]"));
+}
+
+TEST_F(MenuAnexos, LinkSemNavegadorDizComoResolver)
+{
+    const QString inicio = "Não foi possível abrir o endereço \"" + menu_.RzURLLabel1->Endereco().toDisplayString() +
+                           "\" no navegador: ";
+    const QString semNavegador = inicio + "nenhum navegador pôde ser iniciado. Instale um navegador e defina-o como o "
+                                          "navegador padrão do sistema, ou copie o endereço acima para o seu navegador.";
+    const struct {
+        const char* caso;
+        const char* script;   // none: no xdg-open installed
+        QString mensagem;
+    } casos[] = {
+        // What xdg-open says where no desktop names a browser and none is found.
+        {"no browser", "echo 'xdg-open: no method available for opening the address' >&2; exit 3",
+         semNavegador + "\n\nDetalhe: xdg-open: no method available for opening the address"},
+        {"browser fails", "echo 'Error: no DISPLAY environment variable specified' >&2; exit 4",
+         semNavegador + "\n\nDetalhe: Error: no DISPLAY environment variable specified"},
+        {"no xdg-open", nullptr,
+         inicio + "o programa \"xdg-open\", que entrega endereços ao navegador, não está instalado. Instale o pacote "
+                  "xdg-utils e um navegador, ou copie o endereço acima para o seu navegador."},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        std::optional<ProgramaFalso> xdgOpen;
+        std::optional<ProgramaAusente> semXdgOpen;
+        if (caso.script)
+            xdgOpen.emplace("xdg-open", QString::fromLatin1(caso.script));
+        else
+            semXdgOpen.emplace("xdg-open");
+        GravadorMensagens gravador;
+        QTest::mouseClick(menu_.RzURLLabel1, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !gravador.mensagens.empty(); }, 20000));
+        EXPECT_EQ(gravador.mensagens[0].texto, caso.mensagem);
+        EXPECT_EQ(gravador.mensagens[0].icone, IconeMensagem::Erro);
+    }
 }
 
 } // namespace
