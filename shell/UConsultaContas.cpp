@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QStatusBar>
 #include <QStyle>
@@ -72,6 +73,12 @@ const QString kInteiro = QStringLiteral("CAST(:%1 AS INTEGER)");
 
 QString Padrao(const QString& parametro) { return kPadrao.arg(parametro).arg(kTamanhoPadrao); }
 QString Inteiro(const QString& parametro) { return kInteiro.arg(parametro); }
+
+// The window's client size as designed.
+constexpr int kLarguraForm = 909;
+constexpr int kAlturaForm = 439;
+// NOME, the ninth of TDataSourceConsulta::Colunas(): the one column that yields room.
+constexpr int kColunaNome = 8;
 
 // The dates go as the day.month.year texts that the engine reads into the timestamp DATAE, so
 // both stand for midnight: the range ends where the statements' journal queries end (on or
@@ -283,7 +290,9 @@ QVariant TDataSourceConsulta::data(const QModelIndex& indice, int papel) const
     if (papel == Qt::TextAlignmentRole)
         return QVariant::fromValue((tipo == FieldType::Decimal ? Qt::AlignRight : Qt::AlignLeft) |
                                    Qt::AlignVCenter);
-    if (papel != Qt::DisplayRole)
+    // The name column may be narrower than its text: the tooltip shows it whole.
+    const bool dicaNome = papel == Qt::ToolTipRole && indice.column() == kColunaNome;
+    if (papel != Qt::DisplayRole && !dicaNome)
         return {};
     const Value& valor = linhas_[static_cast<std::size_t>(indice.row())]
                                 [static_cast<std::size_t>(indice.column())];
@@ -313,7 +322,6 @@ TFrmConsultaContas::TFrmConsultaContas(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmConsultaContas"));
     setWindowTitle(QStringLiteral("Consulta Contas do Plano de Contas"));
-    resize(909, 439);
     QFont fonte(QStringLiteral("Tahoma"));
     fonte.setPixelSize(11);
     setFont(fonte);
@@ -324,6 +332,7 @@ TFrmConsultaContas::TFrmConsultaContas(QWidget* parent)
 
     CriaFiltros();
     CriaGrade();
+    resize(LarguraAbertura(), kAlturaForm);
 
     auto* Panel2 = new QWidget(this);
     Panel2->setFixedHeight(28);
@@ -473,12 +482,16 @@ void TFrmConsultaContas::CriaGrade()
     titulos->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     titulos->setStyleSheet(QStringLiteral("QHeaderView::section:hover { background: rgb(255, 239, 187); }"));
     AjustaLarguras();
+    DBGrid1->viewport()->installEventFilter(this);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, dsConsulta,
             [this](const QModelIndex& atual) { dsConsulta->DefineLinhaAtual(atual.row()); });
 }
 
 bool TFrmConsultaContas::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // The grid's room changed (the window's size, a scroll bar shown or hidden).
+    if (evento->type() == QEvent::Resize && DBGrid1 && objeto == DBGrid1->viewport())
+        EncaixaColunas();
     if (evento->type() == QEvent::KeyPress) {
         const auto* pressionada = static_cast<QKeyEvent*>(evento);
         const int tecla = pressionada->key();
@@ -613,14 +626,22 @@ void TFrmConsultaContas::Pesquisa(const ComandoConsulta& comando)
     DBGrid1->setFocus();
 }
 
-void TFrmConsultaContas::AjustaLarguras()
+int TFrmConsultaContas::LarguraColuna(int coluna, const QStringList& textos) const
 {
     // The text's margins inside its cell, as the style draws them, and the grid line; one pixel
     // more for a text whose width is not a whole number of pixels.
     const int margem = DBGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, DBGrid1) + 1;
     const int folga = 2 * margem + 2;
     const QFontMetrics medidas(DBGrid1->font());
-    const QHeaderView& titulos = *DBGrid1->horizontalHeader();
+    int largura = std::max(TDataSourceConsulta::Colunas()[static_cast<std::size_t>(coluna)].largura,
+                           DBGrid1->horizontalHeader()->sectionSizeHint(coluna));
+    for (const QString& texto : textos)
+        largura = std::max(largura, medidas.horizontalAdvance(texto) + folga);
+    return largura;
+}
+
+void TFrmConsultaContas::AjustaLarguras()
+{
     const auto& colunas = TDataSourceConsulta::Colunas();
     // A whole year's result holds thousands of rows, and measuring a text is slow: each form of
     // text is measured once. Where the font draws every digit as wide (tabular figures, as
@@ -630,21 +651,62 @@ void TFrmConsultaContas::AjustaLarguras()
     bool digitosIguais = true;
     for (char16_t d = u'1'; d <= u'9'; ++d)
         digitosIguais = digitosIguais && medidasExatas.horizontalAdvance(QChar(d)) == larguraZero;
+    larguras_.assign(colunas.size(), 0);
     for (int c = 0; c < static_cast<int>(colunas.size()); ++c) {
-        int largura = std::max(colunas[static_cast<std::size_t>(c)].largura, titulos.sectionSizeHint(c));
-        QSet<QString> formasMedidas;
+        QSet<QString> formas;
         for (int linha = 0; linha < dsConsulta->rowCount(); ++linha) {
             QString forma = dsConsulta->index(linha, c).data().toString();
             if (digitosIguais)
                 std::replace_if(forma.begin(), forma.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; },
                                 QChar(u'0'));
-            if (!formasMedidas.contains(forma)) {
-                largura = std::max(largura, medidas.horizontalAdvance(forma) + folga);
-                formasMedidas.insert(std::move(forma));
-            }
+            formas.insert(std::move(forma));
         }
-        DBGrid1->setColumnWidth(c, largura);
+        larguras_[static_cast<std::size_t>(c)] = LarguraColuna(c, QStringList(formas.begin(), formas.end()));
     }
+    EncaixaColunas();
+}
+
+void TFrmConsultaContas::EncaixaColunas()
+{
+    if (larguras_.empty())
+        return;
+    int total = 0;
+    for (const int largura : larguras_)
+        total += largura;
+    const int minimoNome = TDataSourceConsulta::Colunas()[static_cast<std::size_t>(kColunaNome)].largura;
+    const int excesso = std::max(0, total - DBGrid1->viewport()->width());
+    for (int c = 0; c < static_cast<int>(larguras_.size()); ++c) {
+        const int largura = larguras_[static_cast<std::size_t>(c)];
+        DBGrid1->setColumnWidth(c, c == kColunaNome ? std::max(minimoNome, largura - excesso) : largura);
+    }
+}
+
+int TFrmConsultaContas::LarguraAbertura() const
+{
+    // The longest text of each field: a code field full of digits, the widest date and time,
+    // the widest committed amount (NUMERIC(14,2)); the name column counts at its width of the
+    // form, since it yields room.
+    const auto& colunas = TDataSourceConsulta::Colunas();
+    int grade = 0;
+    for (int c = 0; c < static_cast<int>(colunas.size()); ++c) {
+        const TDataSourceConsulta::Coluna& coluna = colunas[static_cast<std::size_t>(c)];
+        QString maisLongo;
+        if (coluna.tipo == FieldType::TimeStamp)
+            maisLongo = DataHoraUsuario(QDateTime(QDate(2000, 12, 28), QTime(23, 58, 58)));
+        else if (coluna.tipo == FieldType::Decimal)
+            maisLongo = TextoMoeda(Decimal{-99999999999999, coluna.tamanho});
+        else if (c != kColunaNome)
+            maisLongo = QString(coluna.tamanho, u'0');   // codes: digits and their separators
+        grade += LarguraColuna(c, QStringList{maisLongo});
+    }
+    // The row indicator, the grid's frame and a vertical scroll bar; the window's own border,
+    // drawn by the window manager, on either side.
+    constexpr int kBordaJanela = 8;
+    const int extras = DBGrid1->verticalHeader()->width() + 2 * DBGrid1->frameWidth() +
+                       DBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, DBGrid1);
+    const QScreen* tela = screen();
+    const int disponivel = tela ? tela->availableGeometry().width() - 2 * kBordaJanela : grade + extras;
+    return std::max(kLarguraForm, std::min(grade + extras, disponivel));
 }
 
 void TFrmConsultaContas::MostraResultado()

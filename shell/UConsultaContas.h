@@ -95,7 +95,7 @@ public:
     QLineEdit* edVinGrupo;
     QLineEdit* edVinGodigo;
     QPushButton* BitBtn1;
-    QTableView* DBGrid1;
+    QTableView* DBGrid1 = nullptr;
     QLabel* DBText1;      // the total of EMPENHADO
     QStatusBar* StatusBar1;
 
@@ -113,7 +113,7 @@ public:
     void edSub1Exit();
 
 protected:
-    // The filter fields' keyboard and edSub1's exit.
+    // The filter fields' keyboard, edSub1's exit and the grid's new widths.
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
@@ -133,8 +133,18 @@ private:
     // Each column as wide as its width of the form, its title and its widest text, in the fonts
     // installed here: the form's widths were made for another font and would cut figures.
     void AjustaLarguras();
+    // The width a column needs for `textos`: its width of the form, its title, the texts.
+    int LarguraColuna(int coluna, const QStringList& textos) const;
+    // The columns at their widths, fitted to the grid: where they are wider than it, the
+    // name column (the one text that may show cut, whole in its tooltip) gives up the
+    // difference, down to its width of the form. Amounts, codes and dates never yield.
+    void EncaixaColunas();
+    // The width the window opens at: room for the longest text each field holds, the name
+    // column at its width of the form, as far as the screen allows; never less than the form's.
+    int LarguraAbertura() const;
 
     std::vector<QWidget*> camposFiltro_;   // the controls that receive the fields' keys
+    std::vector<int> larguras_;            // each column's width for the texts it shows
 };
 
 extern TFrmConsultaContas* FrmConsultaContas;

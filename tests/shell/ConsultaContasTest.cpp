@@ -6,6 +6,7 @@
 #include "shell/PrincipalSaude2013.h"
 #include "shell/UConsultaContas.h"
 #include "statements/UAguardeVista.h"
+#include "tests/shell/GradeConsulta.h"
 #include "tests/statements/AmbientePrograma.h"
 #include "tests/statements/JanelaModal.h"
 #include "tests/support/Despacho.h"
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -278,34 +278,7 @@ protected:
 
     QString Status() const { return janela_->StatusBar1->currentMessage(); }
 
-    // The titles and the texts of the rows in view that the grid draws cut: wider than the
-    // room that their cell leaves between the style's margins, in the font they are drawn in.
-    std::vector<QString> Cortados() const
-    {
-        const QTableView& grade = *janela_->DBGrid1;
-        const QHeaderView& titulos = *grade.horizontalHeader();
-        const QAbstractItemModel& modelo = *grade.model();
-        const int margemCelula = grade.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grade) + 1;
-        const int margemTitulo = titulos.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &titulos);
-        const auto cortado = [](const QFont& fonte, const QString& texto, int largura) {
-            return QFontMetrics(fonte).elidedText(texto, Qt::ElideRight, largura) != texto;
-        };
-        const int primeira = grade.rowAt(0);
-        const int ultima = grade.rowAt(grade.viewport()->height() - 1);
-        std::vector<QString> cortados;
-        for (int c = 0; c < modelo.columnCount(); ++c) {
-            const QString titulo = modelo.headerData(c, Qt::Horizontal).toString();
-            if (cortado(titulos.font(), titulo, titulos.sectionSize(c) - 2 * margemTitulo))
-                cortados.push_back(titulo);
-            for (int l = primeira; l >= 0 && l <= (ultima < 0 ? modelo.rowCount() - 1 : ultima); ++l) {
-                const QModelIndex celula = modelo.index(l, c);
-                const QString texto = celula.data().toString();
-                if (cortado(grade.font(), texto, grade.visualRect(celula).width() - 2 * margemCelula))
-                    cortados.push_back(texto);
-            }
-        }
-        return cortados;
-    }
+    std::vector<QString> Cortados() const { return TextosCortados(*janela_->DBGrid1); }
 
     TFrmConsultaContas& j() { return *janela_; }
 
@@ -638,31 +611,28 @@ TEST_F(JanelaConsulta, DataImpossivelNomeiaOCampoENaoPesquisa)
 
 TEST_F(JanelaConsulta, ColunasMostramOTextoMaisLargoEOTituloInteiros)
 {
-    // The widest texts each column can hold: 18, 3 and 12 characters, a 60-character name, the
-    // widest committed amount and a date with its time.
-    const QString largo(60, u'W');
-    LoteInsercao lote;
-    lote.Adiciona(ClienteTeste())
-        .Adiciona(CategoriaEconomica{.CATEC = largo.left(12), .NOME = largo})
-        .Adiciona(LancamentoDiario{.DATAE = QDateTime(QDate(2013, 12, 28), QTime(23, 58, 58)),
-                                   .BALCO = largo.left(18), .FONGRUPO = "WWW", .VINGRUPO = "WWW",
-                                   .VINCODIGO = "WWW", .DEBIT = "999999999999.99", .CREDI = 0,
-                                   .CDFUNCAO = "WWW", .CDSUBFUNCAO = "WWW", .CDCATEC = largo.left(12)});
+    const QString largo = NomeMaisLargo();
     // Narrow rows change nothing.
-    for (int dia = 1; dia <= 30; ++dia)
-        lote.Adiciona(LancamentoDiario{.DATAE = QDate(2013, 11, dia), .BALCO = "1", .CREDI = 1});
-    Prepara(lote);
+    Prepara(DiarioMaisLargo());
     Pesquisa();
     ASSERT_EQ(Grade().size(), 31u);
     const LinhaGrade larga{largo.left(18), "28/12/2013 23:58:58", "WWW", "WWW", "WWW", "WWW", "WWW",
                            largo.left(12), largo, r + "-999.999.999.999,99"};
     ASSERT_EQ(Grade().back(), larga);
-    // The widest row in view, then the first rows.
+    // The widest row in view, then the first rows. The grid is wider than the window: only the
+    // name gives up room, down to its width of the form, and its tooltip shows it whole.
     j().DBGrid1->scrollToBottom();
-    EXPECT_EQ(Cortados(), std::vector<QString>{});
+    EXPECT_EQ(Cortados(), std::vector<QString>{largo});
+    EXPECT_EQ(j().DBGrid1->columnWidth(8), 208);
+    EXPECT_EQ(j().DBGrid1->model()->index(30, 8).data(Qt::ToolTipRole).toString(), largo);
     EXPECT_TRUE(j().DBGrid1->viewport()->rect().intersects(
         j().DBGrid1->visualRect(j().DBGrid1->model()->index(30, 0))));
     j().DBGrid1->scrollToTop();
+    EXPECT_EQ(Cortados(), std::vector<QString>{});
+
+    // A wider window gives the name its room back.
+    j().resize(j().width() + 2000, j().height());
+    j().DBGrid1->scrollToBottom();
     EXPECT_EQ(Cortados(), std::vector<QString>{});
 
     // A narrower result gives the columns their least widths back.
