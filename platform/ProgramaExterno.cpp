@@ -86,11 +86,14 @@ QString ProgramaExterno::MensagemDoFim(const QString& programa, int codigo, cons
 {
     if (codigo == kNaoEncontrado)
         return Mensagem(textos_.ausente);
-    QString detalhe = DetalheDe(erros);
+    const QString detalhe = DetalheDe(erros);
+    if (textos_.porCodigo.contains(codigo))
+        return Mensagem(textos_.porCodigo.value(codigo), detalhe);
+    // Without a word of the program's, how it ended is the detail.
     if (detalhe.isEmpty())
-        detalhe = codigo < 0 ? QStringLiteral("\"%1\" terminou de forma anormal.").arg(programa)
-                             : QStringLiteral("\"%1\" terminou com o código %2.").arg(programa).arg(codigo);
-    return Mensagem(textos_.porCodigo.value(codigo, textos_.recusou), detalhe);
+        return Mensagem(textos_.recusou, codigo < 0 ? QStringLiteral("\"%1\" terminou de forma anormal.").arg(programa)
+                                                    : QStringLiteral("\"%1\" terminou com o código %2.").arg(programa).arg(codigo));
+    return Mensagem(textos_.recusou, detalhe);
 }
 
 void ProgramaExterno::Executa(const QByteArray& entrada, int limiteMs) const

@@ -80,6 +80,7 @@ TEST(ProgramaExterno, FailureSaysWhatWasNotDoneAndHowToFixItWithTheProgramsWords
          inicio + kTextos.recusou + "\n\nDetalhe: ferramenta-pel: Error - No default destination."},
         {"a status of its own", "echo \"no method available for opening 'mailto:'\" >&2; exit 3",
          inicio + kTextos.porCodigo[3] + "\n\nDetalhe: no method available for opening 'mailto:'"},
+        {"a status of its own, without a word", "exit 3", inicio + kTextos.porCodigo[3]},
         {"refused without a word", "exit 2",
          inicio + kTextos.recusou + "\n\nDetalhe: \"ferramenta-pel\" terminou com o código 2."},
         {"killed", "kill -KILL $$", inicio + kTextos.recusou + "\n\nDetalhe: \"ferramenta-pel\" terminou de forma anormal."},

@@ -171,8 +171,11 @@ TEST_F(Previa, DotMatrixPrintingReachesTheQueueOrShowsWhyNot)
     GravadorMensagens gravador;
     EXPECT_THROW(janela.ImprimeEmMatricial(), Erro);
     ASSERT_EQ(gravador.mensagens.size(), 1u);
-    EXPECT_EQ(gravador.mensagens[0].texto, "A fila de impressão recusou o relatório para a impressora matricial: "
-                                           "lp: Error - no default destination available.");
+    EXPECT_EQ(gravador.mensagens[0].texto,
+              "Não foi possível enviar o relatório à impressora matricial: o sistema de impressão (CUPS) recusou o "
+              "trabalho. Verifique se a impressora matricial está configurada no sistema como a impressora padrão (ou "
+              "indicada na variável LPDEST ou PRINTER), ligada e disponível.\n\n"
+              "Detalhe: lp: Error - no default destination available.");
     EXPECT_EQ(gravador.mensagens[0].titulo, "Impressora matricial");
     EXPECT_TRUE(janela.statusBar()->currentMessage().isEmpty());
 }
@@ -194,7 +197,9 @@ TEST_F(Previa, EmailExportSaysWhereThePdfIsAndWhetherTheMailProgramTookIt)
     ASSERT_EQ(gravador.mensagens.size(), 1u);
     EXPECT_EQ(gravador.mensagens[0].texto, "O relatório foi gravado em \"" + arquivo
                                                + "\", mas não pôde ser anexado a um e-mail: nenhum programa de "
-                                                 "e-mail está configurado neste computador.");
+                                                 "e-mail está configurado neste computador. Instale um programa de "
+                                                 "e-mail e defina-o como o programa de e-mail padrão do sistema, ou "
+                                                 "anexe o arquivo à mensagem no seu programa de e-mail.");
     EXPECT_EQ(gravador.mensagens[0].titulo, "Exportação");
     EXPECT_TRUE(janela.statusBar()->currentMessage().isEmpty());
 }
