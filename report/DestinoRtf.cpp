@@ -12,8 +12,12 @@
 
 namespace {
 constexpr double kPixelsPorPolegada = 96;
-// A cell narrower than this is no cell.
+// The narrowest cell a row is given.
 constexpr double kLarguraMinimaMm = 0.05;
+// The empty paragraph that carries a page's shapes and reaches down to its first line is at
+// least this tall; the document's closing paragraph takes half of this below the lowest line.
+constexpr double kEspacoInicialMm = 0.5;
+constexpr double kFechoMm = 1;
 
 int Twips(double mm) { return int(std::lround(mm * 1440 / 25.4)); }
 QByteArray Numero(long long n) { return QByteArray::number(n); }
@@ -88,18 +92,47 @@ int DestinoRtf::Cor(const QColor& cor)
     return int(it - cores_.cbegin()) + 1;   // entry 0 of the table is the reader's default colour
 }
 
-QByteArray DestinoRtf::Texto(const TextoPagina& t)
+DestinoRtf::TextoLinha DestinoRtf::Texto(const TextoPagina& t, double topoLinha)
 {
-    const FaceSubstituta face = SubstitutaDe(t.fonte.nome);
-    QByteArray rtf = "{\\f" + Numero(Fonte(face.familia)) + "\\fs" + Numero(std::lround(t.fonte.tamanho * 2))
-        + "\\cf" + Numero(Cor(t.fonte.cor));
-    if (t.fonte.negrito)
-        rtf += "\\b";
-    if (t.fonte.italico)
-        rtf += "\\i";
+    // A figure wider than its box is drawn smaller, its baseline where the layout's font puts it.
+    const FonteRelatorio fonte = t.recorta && t.numero ? FonteQueCabe(t.texto, t.fonte, t.caixa.width()) : t.fonte;
+    const double largura = LarguraMm(t.texto, fonte);
+    double esquerda = t.caixa.left();
+    if (t.alinhamento == Alinhamento::Direita)
+        esquerda = t.caixa.right() - largura;
+    else if (t.alinhamento == Alinhamento::Centro)
+        esquerda = t.caixa.center().x() - largura / 2;
+    qsizetype brancos = 0;
+    while (brancos < t.texto.size() && t.texto[brancos].isSpace())
+        ++brancos;
+    const QString semBrancos = t.texto.trimmed();
+
+    TextoLinha linha;
+    linha.esquerda = esquerda + LarguraMm(t.texto.left(brancos), fonte);
+    linha.direita = linha.esquerda + LarguraMm(semBrancos, fonte);
+    linha.acima = t.caixa.top() - topoLinha + AcimaDaBaseMm(t.fonte) - AcimaDaBaseMm(fonte);
+    linha.altura = AlturaLinhaMm(fonte);
+    linha.alinhamento = t.alinhamento;
+
+    const FaceSubstituta face = SubstitutaDe(fonte.nome);
+    QByteArray formato = "{\\f" + Numero(Fonte(face.familia)) + "\\fs" + Numero(std::lround(fonte.tamanho * 2)) + "\\cf"
+        + Numero(Cor(fonte.cor));
+    if (fonte.negrito)
+        formato += "\\b";
+    if (fonte.italico)
+        formato += "\\i";
     if (face.largura != 100)
-        rtf += "\\charscalex" + Numero(face.largura);
-    return rtf + ' ' + Escapa(t.texto) + '}';
+        formato += "\\charscalex" + Numero(face.largura);
+    formato += ' ';
+    // A word processor widens a blank that follows another in the same run: each blank after a
+    // blank starts a run of its own.
+    qsizetype inicio = 0;
+    for (qsizetype i = 1; i <= semBrancos.size(); ++i)
+        if (i == semBrancos.size() || (semBrancos[i] == u' ' && semBrancos[i - 1] == u' ')) {
+            linha.conteudo += formato + Escapa(semBrancos.mid(inicio, i - inicio)) + '}';
+            inicio = i;
+        }
+    return linha;
 }
 
 QByteArray DestinoRtf::Formas(const PaginaRelatorio& pagina)
@@ -153,80 +186,80 @@ void DestinoRtf::RecebePagina(const PaginaRelatorio& pagina)
     for (const LinhaTextos& textos : LinhasDaPagina(pagina)) {
         Linha linha;
         linha.topo = TopoDaLinha(textos);
-        double livre = 0;   // where the last cell ended
         for (const TextoPagina* t : textos) {
-            linha.altura = std::max(linha.altura, t->caixa.bottom() - linha.topo);
-            const double esquerda = std::max(t->caixa.left(), livre);
-            const double direita = std::max(t->caixa.right(), esquerda + 1);
-            if (esquerda - livre > kLarguraMinimaMm)
-                linha.celulas.push_back({livre, esquerda, {}, Alinhamento::Esquerda});
-            linha.celulas.push_back({esquerda, direita, Texto(*t), t->alinhamento});
-            livre = direita;
+            linha.textos.push_back(Texto(*t, linha.topo));
+            linha.altura = std::max({linha.altura, t->caixa.bottom() - linha.topo,
+                                     linha.textos.back().acima + linha.textos.back().altura});
         }
+        std::stable_sort(linha.textos.begin(), linha.textos.end(),
+                         [](const TextoLinha& a, const TextoLinha& b) { return a.esquerda < b.esquerda; });
         resultado.linhas.push_back(std::move(linha));
     }
     paginas_.push_back(std::move(resultado));
 }
 
-QByteArray DestinoRtf::Corpo(const Pagina& pagina, double margemEsquerda, double margemSuperior) const
+QByteArray DestinoRtf::Corpo(const Pagina& pagina, double margemEsquerda, double margemSuperior, double limiteDireito) const
 {
-    // The rows follow one another, each at least as tall as its text and reaching down to where
-    // the next line stands on paper; a row pushed down by a taller one above gives the space
-    // back below it.
-    double cursor = margemSuperior;
-    const double primeiro = pagina.linhas.empty() ? cursor : pagina.linhas.front().topo;
-    const double espaco = std::max(primeiro - cursor, 0.4);
+    // An empty paragraph reaches down to the first line, the rows follow one another, each exactly
+    // as tall as the distance to the next line, so that every line stands where it stands on paper
+    // whatever the word processor's own line heights.
+    const double primeiro = pagina.linhas.empty() ? margemSuperior + kEspacoInicialMm : pagina.linhas.front().topo;
     QByteArray rtf = "\\pard\\plain" + QByteArray(&pagina == &paginas_.front() ? "" : "\\pagebb") + "\\fs2\\sl-"
-        + Numero(Twips(espaco)) + "\\slmult0 " + pagina.formas + "\\par\n";
-    cursor += espaco;
+        + Numero(Twips(primeiro - margemSuperior)) + "\\slmult0 " + pagina.formas + "\\par\n";
     for (std::size_t i = 0; i < pagina.linhas.size(); ++i) {
         const Linha& linha = pagina.linhas[i];
-        double altura = linha.altura;
-        if (i + 1 < pagina.linhas.size())
-            altura = std::max(altura, pagina.linhas[i + 1].topo - cursor);
-        cursor += altura;
-        // The row starts at the left margin: a gap before it that the margin swallows goes.
-        std::vector<const Celula*> celulas;
-        double borda = margemEsquerda;
-        for (const Celula& c : linha.celulas)
-            if (!c.conteudo.isEmpty() || c.direita - borda > kLarguraMinimaMm) {
-                celulas.push_back(&c);
-                borda = c.direita;
-            }
-        rtf += "\\trowd\\trgaph0\\trleft0\\trrh" + Numero(Twips(altura))
+        const double altura = i + 1 < pagina.linhas.size() ? pagina.linhas[i + 1].topo - linha.topo : linha.altura;
+        // Each cell reaches from the one before it to the next text, the room between two texts
+        // going to the one that grows into it (a text aligned left grows rightwards, one aligned
+        // right leftwards); the text stands within it by its indent.
+        std::vector<double> bordas;
+        for (std::size_t k = 0; k + 1 < linha.textos.size(); ++k) {
+            const TextoLinha& a = linha.textos[k];
+            const TextoLinha& b = linha.textos[k + 1];
+            const bool aCresce = a.alinhamento != Alinhamento::Direita;
+            const bool bCresce = b.alinhamento == Alinhamento::Direita;
+            const double borda = aCresce == bCresce ? (a.direita + b.esquerda) / 2 : aCresce ? b.esquerda : a.direita;
+            bordas.push_back(std::max(borda, (bordas.empty() ? margemEsquerda : bordas.back()) + kLarguraMinimaMm));
+        }
+        bordas.push_back(std::max(limiteDireito, (bordas.empty() ? margemEsquerda : bordas.back()) + kLarguraMinimaMm));
+
+        rtf += "\\trowd\\trgaph0\\trleft0\\trrh-" + Numero(Twips(altura))
             + "\\trpaddl0\\trpaddr0\\trpaddt0\\trpaddb0\\trpaddfl3\\trpaddfr3\\trpaddft3\\trpaddfb3";
-        for (const Celula* c : celulas)
-            rtf += "\\clvertalt\\cellx" + Numero(Twips(c->direita - margemEsquerda));
+        for (const double borda : bordas)
+            rtf += "\\clvertalt\\cellx" + Numero(Twips(borda - margemEsquerda));
         rtf += '\n';
-        for (const Celula* c : celulas) {
-            const char* alinhamento = c->alinhamento == Alinhamento::Direita ? "\\qr"
-                : c->alinhamento == Alinhamento::Centro                      ? "\\qc"
-                                                                             : "\\ql";
-            rtf += "\\pard\\plain\\intbl" + QByteArray(alinhamento) + (c->conteudo.isEmpty() ? "\\fs2 " : " ")
-                + c->conteudo + "\\cell\n";
+        for (std::size_t k = 0; k < linha.textos.size(); ++k) {
+            const TextoLinha& t = linha.textos[k];
+            const double inicio = k == 0 ? margemEsquerda : bordas[k - 1];
+            rtf += "\\pard\\plain\\intbl"
+                + (t.alinhamento == Alinhamento::Direita ? "\\qr\\ri" + Numero(std::max(0, Twips(bordas[k] - t.direita)))
+                                                         : "\\ql\\li" + Numero(std::max(0, Twips(t.esquerda - inicio))))
+                + "\\sb" + Numero(Twips(t.acima)) + ' ' + t.conteudo + "\\cell\n";
         }
         rtf += "\\row\n";
     }
-    return rtf + "\\pard\\plain\\fs2\\sl-20\\slmult0\\par\n";
+    return rtf;
 }
 
 void DestinoRtf::Termina()
 {
     // The margins leave the texts where they stand on paper: the document's text area starts
-    // at its leftmost and topmost text.
-    double esquerda = papel_.width(), direita = 0, topo = papel_.height();
+    // at its leftmost and topmost text and ends below the lowest line of any page, with room for
+    // the document's closing paragraph.
+    double esquerda = papel_.width(), direita = 0, topo = papel_.height(), fundo = 0;
     for (const Pagina& p : paginas_)
         for (const Linha& l : p.linhas) {
             topo = std::min(topo, l.topo);
-            for (const Celula& c : l.celulas)
-                if (!c.conteudo.isEmpty()) {
-                    esquerda = std::min(esquerda, c.esquerda);
-                    direita = std::max(direita, c.direita);
-                }
+            fundo = std::max(fundo, l.topo + l.altura);
+            for (const TextoLinha& t : l.textos) {
+                esquerda = std::min(esquerda, t.esquerda);
+                direita = std::max(direita, t.direita);
+            }
         }
     esquerda = std::floor(std::clamp(esquerda, 0.0, papel_.width() / 4));
-    topo = std::floor(std::clamp(topo, 0.0, papel_.height() / 4));
+    topo = std::floor(std::clamp(topo - kEspacoInicialMm, 0.0, papel_.height() / 4));
     const double margemDireita = std::floor(std::clamp(papel_.width() - direita, 0.0, esquerda));
+    const double margemInferior = std::floor(std::clamp(papel_.height() - fundo - kFechoMm, 0.0, papel_.height() / 4));
 
     QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1046\\uc1\n{\\fonttbl";
     for (int i = 0; i < fontes_.size(); ++i)
@@ -238,9 +271,9 @@ void DestinoRtf::Termina()
     rtf += "}\n{\\stylesheet{\\ql\\f0\\fs20\\cf1 Normal;}}\n{\\info{\\title " + Escapa(titulo_) + "}}\n";
     rtf += "\\paperw" + Numero(Twips(papel_.width())) + "\\paperh" + Numero(Twips(papel_.height())) + "\\margl"
         + Numero(Twips(esquerda)) + "\\margr" + Numero(Twips(margemDireita)) + "\\margt" + Numero(Twips(topo)) + "\\margb"
-        + Numero(Twips(topo / 2)) + (papel_.width() > papel_.height() ? "\\landscape" : "") + "\\viewkind1\n";
+        + Numero(Twips(margemInferior)) + (papel_.width() > papel_.height() ? "\\landscape" : "") + "\\viewkind1\n";
     for (const Pagina& p : paginas_)
-        rtf += Corpo(p, esquerda, topo);
-    rtf += "}\n";
+        rtf += Corpo(p, esquerda, topo, papel_.width() - margemDireita);
+    rtf += "\\pard\\plain\\fs2\\sl-" + Numero(Twips(kFechoMm / 2)) + "\\slmult0\\par\n}\n";
     GravaDocumento(arquivo_, rtf);
 }

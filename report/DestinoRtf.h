@@ -1,9 +1,10 @@
 #pragma once
 // The report as rich text (RTF) that a word processor edits: every text stays text, each line
-// of a page a table row whose cells stand where the texts stand on paper, so every figure keeps
-// its column; rules and boxes are drawing shapes and pictures PNG shapes at 96 pixels per inch,
-// placed on the page as on paper. Default font Arial 10 pt, black; a page of the document for
-// each page of the report.
+// of a page a table row of exact height whose cells stand where the texts stand on paper, so
+// every figure keeps its column; rules and boxes are drawing shapes and pictures PNG shapes at 96
+// pixels per inch, placed on the page as on paper. Each text in the face and size it is drawn in
+// on paper (a figure narrowed to its box included), at its place to a fraction of a point. Default
+// font Arial 10 pt, black; a page of the document for each page of the report.
 
 #include "report/PaginaRelatorio.h"
 
@@ -18,16 +19,20 @@ public:
     void Termina() override;
 
 private:
-    struct Celula {
+    // A text as drawn on paper, blanks around it left out: a word processor gives them widths of
+    // its own.
+    struct TextoLinha {
         double esquerda = 0;   // mm from the paper's left edge
         double direita = 0;
-        QByteArray conteudo;   // RTF of the text with its character formatting; empty: a gap
+        double acima = 0;      // mm from the line's top down to the text's top
+        double altura = 0;     // mm of a line of the face and size it is drawn in
+        QByteArray conteudo;   // RTF of the text with its character formatting
         Alinhamento alinhamento = Alinhamento::Esquerda;
     };
     struct Linha {
         double topo = 0;       // mm from the paper's top edge
-        double altura = 0;     // of its tallest text
-        std::vector<Celula> celulas;
+        double altura = 0;     // down to the bottom of its lowest text
+        std::vector<TextoLinha> textos;   // from left to right
     };
     struct Pagina {
         std::vector<Linha> linhas;
@@ -36,9 +41,9 @@ private:
 
     int Fonte(const QString& familia);
     int Cor(const QColor& cor);
-    QByteArray Texto(const TextoPagina& texto);
+    TextoLinha Texto(const TextoPagina& texto, double topoLinha);
     QByteArray Formas(const PaginaRelatorio& pagina);
-    QByteArray Corpo(const Pagina& pagina, double margemEsquerda, double margemSuperior) const;
+    QByteArray Corpo(const Pagina& pagina, double margemEsquerda, double margemSuperior, double limiteDireito) const;
 
     QString arquivo_;
     QString titulo_;

@@ -1,11 +1,15 @@
 #include "tests/report/LeitoresExportacao.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -316,4 +320,100 @@ const LinhaLida* LinhaCom(const DocumentoLido& documento, const QString& texto)
             if (c.texto.trimmed() == texto.trimmed())
                 return &linha;
     return nullptr;
+}
+
+std::vector<PaginaPdf> PalavrasDoPdf(const QString& arquivoPdf)
+{
+    const Saida s = Executa(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), arquivoPdf, QStringLiteral("-")});
+    if (s.codigo != 0)
+        return {};
+    static const QRegularExpression palavra(QStringLiteral(
+        "<page |<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));
+    std::vector<PaginaPdf> paginas;
+    for (auto it = palavra.globalMatch(QString::fromUtf8(s.saida)); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0) == QStringLiteral("<page ")) {
+            paginas.emplace_back();
+            continue;
+        }
+        if (paginas.empty())
+            break;
+        QString texto = m.captured(5);
+        texto.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        paginas.back().push_back({texto, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                                  m.captured(4).toDouble()});
+    }
+    return paginas;
+}
+
+QStringList ConvertePeloLibreOffice(const QStringList& documentos, const QString& pastaSaida, QStringList& falhas)
+{
+    QTemporaryDir perfil;
+    QStringList argumentos = {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(perfil.path()).toString(),
+                              QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                              QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                              pastaSaida};
+    argumentos += documentos;
+    const Saida s = Executa(QStringLiteral("soffice"), argumentos);
+    QStringList pdfs;
+    for (const QString& documento : documentos) {
+        const QString pdf = QDir(pastaSaida).filePath(QFileInfo(documento).completeBaseName() + QStringLiteral(".pdf"));
+        if (!QFileInfo::exists(pdf))
+            falhas << QStringLiteral("LibreOffice did not convert %1 (exit %2): %3")
+                          .arg(documento)
+                          .arg(s.codigo)
+                          .arg(QString::fromLocal8Bit(s.saida + s.erros));
+        pdfs << pdf;
+    }
+    return pdfs;
+}
+
+ComparacaoLeiaute ComparaLeiaute(const std::vector<PaginaPdf>& original, const std::vector<PaginaPdf>& lido,
+                                 double toleranciaPontos)
+{
+    ComparacaoLeiaute comparacao;
+    if (original.size() != lido.size())
+        comparacao.diferencas << QStringLiteral("%1 pages, not %2").arg(lido.size()).arg(original.size());
+    for (std::size_t p = 0; p < std::min(original.size(), lido.size()); ++p) {
+        const PaginaPdf& esperadas = original[p];
+        const PaginaPdf& lidas = lido[p];
+        const QString pagina = QStringLiteral("page %1: ").arg(p + 1);
+        if (esperadas.size() != lidas.size())
+            comparacao.diferencas << pagina + QStringLiteral("%1 words, not %2").arg(lidas.size()).arg(esperadas.size());
+        std::vector<bool> usadas(lidas.size());
+        for (const PalavraPdf& e : esperadas) {
+            std::optional<std::size_t> melhor;
+            double desvioMelhor = 0;
+            for (std::size_t i = 0; i < lidas.size(); ++i) {
+                if (usadas[i] || lidas[i].texto != e.texto)
+                    continue;
+                const double desvio = std::max({std::abs(lidas[i].esquerda - e.esquerda),
+                                                std::abs(lidas[i].direita - e.direita), std::abs(lidas[i].baixo - e.baixo)});
+                if (!melhor || desvio < desvioMelhor) {
+                    melhor = i;
+                    desvioMelhor = desvio;
+                }
+            }
+            if (!melhor) {
+                comparacao.diferencas << pagina + QStringLiteral("\"%1\" at (%2, %3) is missing").arg(e.texto).arg(e.esquerda).arg(e.baixo);
+                continue;
+            }
+            usadas[*melhor] = true;
+            comparacao.maiorDesvio = std::max(comparacao.maiorDesvio, desvioMelhor);
+            if (desvioMelhor > toleranciaPontos)
+                comparacao.diferencas << pagina + QStringLiteral("\"%1\" at (%2-%3, %4) stands at (%5-%6, %7)")
+                                                      .arg(e.texto)
+                                                      .arg(e.esquerda)
+                                                      .arg(e.direita)
+                                                      .arg(e.baixo)
+                                                      .arg(lidas[*melhor].esquerda)
+                                                      .arg(lidas[*melhor].direita)
+                                                      .arg(lidas[*melhor].baixo);
+        }
+    }
+    return comparacao;
 }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QSaveFile>
 
 #include <QRegularExpression>
@@ -180,6 +181,29 @@ void RelatorioQuadroTeste::VerificaPlanilha(Relatorio& relatorio, const QStringL
             EXPECT_GT(achados, 0) << cabecalho.toStdString();
         }
     }
+}
+
+void RelatorioQuadroTeste::VerificaNoProcessadorDeTexto(Relatorio& relatorio, const QString& caso) const
+{
+    // A word a reader lays out with the same font at the same size lands within a fraction of a
+    // point of where the program drew it; a wrapped or misplaced text lands lines or columns away.
+    constexpr double kToleranciaPontos = 2;
+    const QString pdf = pasta.Caminho() + caso + ".pdf";
+    const QString rtf = pasta.Caminho() + caso + ".rtf";
+    ExportaRelatorio(relatorio, FormatoExportacao::Pdf, pdf);
+    ExportaRelatorio(relatorio, FormatoExportacao::Rtf, rtf);
+    const QString pastaConvertidos = pasta.Caminho() + "libreoffice";
+    QStringList falhas;
+    const QString convertido = ConvertePeloLibreOffice({rtf}, pastaConvertidos, falhas).constFirst();
+    ASSERT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
+
+    const ComparacaoLeiaute comparacao = ComparaLeiaute(PalavrasDoPdf(pdf), PalavrasDoPdf(convertido), kToleranciaPontos);
+    EXPECT_TRUE(comparacao.diferencas.isEmpty()) << comparacao.diferencas.mid(0, 40).join('\n').toStdString();
+    RecordProperty(("maior_desvio_pontos_" + caso).toStdString(), QString::number(comparacao.maiorDesvio, 'f', 2).toStdString());
+
+    for (const auto& [arquivo, sufixo] : {std::pair{pdf, "pdf"}, {convertido, "libreoffice"}})
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                                       arquivo, PastaRenderizacoes() + nome_ + "_" + caso + "_" + sufixo});
 }
 
 #ifdef PEL_GRAVA_REFERENCIAS
