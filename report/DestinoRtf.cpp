@@ -18,6 +18,9 @@ constexpr double kLarguraMinimaMm = 0.05;
 // least this tall; the document's closing paragraph takes half of this below the lowest line.
 constexpr double kEspacoInicialMm = 0.5;
 constexpr double kFechoMm = 1;
+// A line whose top lies this little above the bottom of the one before it still has a row of
+// its own.
+constexpr double kSobraVerticalMm = 0.05;
 
 int Twips(double mm) { return int(std::lround(mm * 1440 / 25.4)); }
 QByteArray Numero(long long n) { return QByteArray::number(n); }
@@ -92,7 +95,7 @@ int DestinoRtf::Cor(const QColor& cor)
     return int(it - cores_.cbegin()) + 1;   // entry 0 of the table is the reader's default colour
 }
 
-DestinoRtf::TextoLinha DestinoRtf::Texto(const TextoPagina& t, double topoLinha)
+DestinoRtf::TextoLinha DestinoRtf::Texto(const TextoPagina& t)
 {
     // A figure wider than its box is drawn smaller, its baseline where the layout's font puts it.
     const FonteRelatorio fonte = t.recorta && t.numero ? FonteQueCabe(t.texto, t.fonte, t.caixa.width()) : t.fonte;
@@ -110,7 +113,7 @@ DestinoRtf::TextoLinha DestinoRtf::Texto(const TextoPagina& t, double topoLinha)
     TextoLinha linha;
     linha.esquerda = esquerda + LarguraMm(t.texto.left(brancos), fonte);
     linha.direita = linha.esquerda + LarguraMm(semBrancos, fonte);
-    linha.acima = t.caixa.top() - topoLinha + AcimaDaBaseMm(t.fonte) - AcimaDaBaseMm(fonte);
+    linha.topo = t.caixa.top() + AcimaDaBaseMm(t.fonte) - AcimaDaBaseMm(fonte);
     linha.altura = AlturaLinhaMm(fonte);
     linha.alinhamento = t.alinhamento;
 
@@ -135,21 +138,29 @@ DestinoRtf::TextoLinha DestinoRtf::Texto(const TextoPagina& t, double topoLinha)
     return linha;
 }
 
-QByteArray DestinoRtf::Formas(const PaginaRelatorio& pagina)
+QByteArray DestinoRtf::Formas(const PaginaRelatorio& pagina, bool atras)
 {
     QByteArray rtf;
-    const auto forma = [&](const QRectF& caixa, bool atrasDoTexto, const QByteArray& propriedades) {
+    const auto forma = [&](const QRectF& caixa, const QByteArray& propriedades) {
         ++formasCriadas_;
         rtf += "{\\shp{\\*\\shpinst\\shpleft" + Numero(Twips(caixa.left())) + "\\shptop" + Numero(Twips(caixa.top()))
             + "\\shpright" + Numero(Twips(caixa.right())) + "\\shpbottom" + Numero(Twips(caixa.bottom()))
-            + "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt"
-            + (atrasDoTexto ? "1" : "0") + "\\shpz" + Numero(formasCriadas_) + "\\shplid" + Numero(1024 + formasCriadas_)
-            + Propriedade("posrelh", "1") + Propriedade("posrelv", "1") + propriedades + "}}";
+            + (atras ? "\\shpfhdr1" : "\\shpfhdr0") + "\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt"
+            + (atras ? "1" : "0") + "\\shpz" + Numero(formasCriadas_) + "\\shplid" + Numero(1024 + formasCriadas_)
+            + Propriedade("posrelh", "1") + Propriedade("posrelv", "1")
+            // LibreOffice draws a shape behind the text only when told by the property as well.
+            + (atras ? Propriedade("fBehindDocument", "1") : QByteArray()) + propriedades + "}}";
+    };
+    const auto ficaAtras = [](const ElementoPagina& elemento) {
+        const auto* r = std::get_if<RetanguloPagina>(&elemento);
+        return r && r->preenchimento.isValid();
     };
     for (const ElementoPagina& elemento : pagina.elementos) {
+        if (ficaAtras(elemento) != atras)
+            continue;
         if (const auto* l = std::get_if<LinhaPagina>(&elemento)) {
             const bool invertida = (l->de.x() > l->ate.x()) != (l->de.y() > l->ate.y());
-            forma(QRectF(l->de, l->ate).normalized(), false,
+            forma(QRectF(l->de, l->ate).normalized(),
                   Propriedade("shapeType", "20") + Propriedade("fFlipV", invertida ? "1" : "0")
                       + Propriedade("lineColor", CorForma(l->cor)) + Propriedade("lineWidth", Espessura(l->pesoPontos)));
         } else if (const auto* r = std::get_if<RetanguloPagina>(&elemento)) {
@@ -161,7 +172,7 @@ QByteArray DestinoRtf::Formas(const PaginaRelatorio& pagina)
             if (r->contornoPontos > 0)
                 propriedades += Propriedade("lineColor", CorForma(r->corContorno))
                     + Propriedade("lineWidth", Espessura(r->contornoPontos));
-            forma(r->caixa, r->preenchimento.isValid(), propriedades);
+            forma(r->caixa, propriedades);
         } else if (const auto* i = std::get_if<ImagemPagina>(&elemento)) {
             const QSize pixels(std::max(1, int(std::lround(i->caixa.width() / 25.4 * kPixelsPorPolegada))),
                                std::max(1, int(std::lround(i->caixa.height() / 25.4 * kPixelsPorPolegada))));
@@ -172,7 +183,7 @@ QByteArray DestinoRtf::Formas(const PaginaRelatorio& pagina)
             const QByteArray figura = "{\\pict\\pngblip\\picw" + Numero(pixels.width()) + "\\pich"
                 + Numero(pixels.height()) + "\\picwgoal" + Numero(Twips(i->caixa.width())) + "\\pichgoal"
                 + Numero(Twips(i->caixa.height())) + "\n" + png.toHex() + "}";
-            forma(i->caixa, false, Propriedade("shapeType", "75") + Propriedade("fLine", "0") + Propriedade("pib", figura));
+            forma(i->caixa, Propriedade("shapeType", "75") + Propriedade("fLine", "0") + Propriedade("pib", figura));
         }
     }
     return rtf;
@@ -182,18 +193,38 @@ void DestinoRtf::RecebePagina(const PaginaRelatorio& pagina)
 {
     papel_ = pagina.tamanho;
     Pagina resultado;
-    resultado.formas = Formas(pagina);
+    resultado.formasAtras = Formas(pagina, true);
+    resultado.formasFrente = Formas(pagina, false);
+    // A row has the exact height down to the next one, which would cut a text reaching below
+    // the next line's top: such lines share a row.
     for (const LinhaTextos& textos : LinhasDaPagina(pagina)) {
-        Linha linha;
-        linha.topo = TopoDaLinha(textos);
+        Faixa linha{TopoDaLinha(textos), TopoDaLinha(textos), {}, {}};
         for (const TextoPagina* t : textos) {
-            linha.textos.push_back(Texto(*t, linha.topo));
-            linha.altura = std::max({linha.altura, t->caixa.bottom() - linha.topo,
-                                     linha.textos.back().acima + linha.textos.back().altura});
+            linha.textos.push_back(Texto(*t));
+            linha.fundo = std::max(linha.fundo, linha.textos.back().topo + linha.textos.back().altura);
         }
-        std::stable_sort(linha.textos.begin(), linha.textos.end(),
+        if (!resultado.faixas.empty() && linha.topo < resultado.faixas.back().fundo - kSobraVerticalMm) {
+            Faixa& anterior = resultado.faixas.back();
+            anterior.fundo = std::max(anterior.fundo, linha.fundo);
+            anterior.textos.insert(anterior.textos.end(), linha.textos.begin(), linha.textos.end());
+        } else {
+            resultado.faixas.push_back(std::move(linha));
+        }
+    }
+    for (Faixa& faixa : resultado.faixas) {
+        std::stable_sort(faixa.textos.begin(), faixa.textos.end(),
                          [](const TextoLinha& a, const TextoLinha& b) { return a.esquerda < b.esquerda; });
-        resultado.linhas.push_back(std::move(linha));
+        for (const TextoLinha& t : faixa.textos) {
+            if (faixa.colunas.empty() || t.esquerda >= faixa.colunas.back().direita)
+                faixa.colunas.push_back({t.esquerda, t.direita, {}});
+            Coluna& coluna = faixa.colunas.back();
+            coluna.direita = std::max(coluna.direita, t.direita);
+            coluna.textos.push_back(t);
+        }
+        for (Coluna& coluna : faixa.colunas)
+            std::stable_sort(coluna.textos.begin(), coluna.textos.end(),
+                             [](const TextoLinha& a, const TextoLinha& b) { return a.topo < b.topo; });
+        faixa.textos.clear();
     }
     paginas_.push_back(std::move(resultado));
 }
@@ -201,23 +232,32 @@ void DestinoRtf::RecebePagina(const PaginaRelatorio& pagina)
 QByteArray DestinoRtf::Corpo(const Pagina& pagina, double margemEsquerda, double margemSuperior, double limiteDireito) const
 {
     // An empty paragraph reaches down to the first line, the rows follow one another, each exactly
-    // as tall as the distance to the next line, so that every line stands where it stands on paper
+    // as tall as the distance to the next one, so that every line stands where it stands on paper
     // whatever the word processor's own line heights.
-    const double primeiro = pagina.linhas.empty() ? margemSuperior + kEspacoInicialMm : pagina.linhas.front().topo;
-    QByteArray rtf = "\\pard\\plain" + QByteArray(&pagina == &paginas_.front() ? "" : "\\pagebb") + "\\fs2\\sl-"
-        + Numero(Twips(primeiro - margemSuperior)) + "\\slmult0 " + pagina.formas + "\\par\n";
-    for (std::size_t i = 0; i < pagina.linhas.size(); ++i) {
-        const Linha& linha = pagina.linhas[i];
-        const double altura = i + 1 < pagina.linhas.size() ? pagina.linhas[i + 1].topo - linha.topo : linha.altura;
+    // Each page a section: LibreOffice keeps a shape behind the text only in a header or before the
+    // document's first table, so the shapes behind go in the page's header.
+    const double primeiro = pagina.faixas.empty() ? margemSuperior + kEspacoInicialMm : pagina.faixas.front().topo;
+    QByteArray rtf = QByteArray(&pagina == &paginas_.front() ? "\\sectd" : "\\sect\\sectd\\sbkpage")
+        + "\\headery0{\\header\\pard\\plain\\fs2\\sl-20\\slmult0 " + pagina.formasAtras + "\\par}\n\\pard\\plain\\fs2\\sl-"
+        + Numero(Twips(primeiro - margemSuperior)) + "\\slmult0 " + pagina.formasFrente + "\\par\n";
+    const auto cresceParaDireita = [](const Coluna& c) {
+        return std::any_of(c.textos.cbegin(), c.textos.cend(), [](const TextoLinha& t) { return t.alinhamento != Alinhamento::Direita; });
+    };
+    const auto cresceParaEsquerda = [](const Coluna& c) {
+        return std::any_of(c.textos.cbegin(), c.textos.cend(), [](const TextoLinha& t) { return t.alinhamento == Alinhamento::Direita; });
+    };
+    for (std::size_t i = 0; i < pagina.faixas.size(); ++i) {
+        const Faixa& faixa = pagina.faixas[i];
+        const double altura = (i + 1 < pagina.faixas.size() ? pagina.faixas[i + 1].topo : faixa.fundo) - faixa.topo;
         // Each cell reaches from the one before it to the next text, the room between two texts
         // going to the one that grows into it (a text aligned left grows rightwards, one aligned
-        // right leftwards); the text stands within it by its indent.
+        // right leftwards); the text stands within it by its indent and space before.
         std::vector<double> bordas;
-        for (std::size_t k = 0; k + 1 < linha.textos.size(); ++k) {
-            const TextoLinha& a = linha.textos[k];
-            const TextoLinha& b = linha.textos[k + 1];
-            const bool aCresce = a.alinhamento != Alinhamento::Direita;
-            const bool bCresce = b.alinhamento == Alinhamento::Direita;
+        for (std::size_t k = 0; k + 1 < faixa.colunas.size(); ++k) {
+            const Coluna& a = faixa.colunas[k];
+            const Coluna& b = faixa.colunas[k + 1];
+            const bool aCresce = cresceParaDireita(a);
+            const bool bCresce = cresceParaEsquerda(b);
             const double borda = aCresce == bCresce ? (a.direita + b.esquerda) / 2 : aCresce ? b.esquerda : a.direita;
             bordas.push_back(std::max(borda, (bordas.empty() ? margemEsquerda : bordas.back()) + kLarguraMinimaMm));
         }
@@ -228,13 +268,19 @@ QByteArray DestinoRtf::Corpo(const Pagina& pagina, double margemEsquerda, double
         for (const double borda : bordas)
             rtf += "\\clvertalt\\cellx" + Numero(Twips(borda - margemEsquerda));
         rtf += '\n';
-        for (std::size_t k = 0; k < linha.textos.size(); ++k) {
-            const TextoLinha& t = linha.textos[k];
+        for (std::size_t k = 0; k < faixa.colunas.size(); ++k) {
             const double inicio = k == 0 ? margemEsquerda : bordas[k - 1];
-            rtf += "\\pard\\plain\\intbl"
-                + (t.alinhamento == Alinhamento::Direita ? "\\qr\\ri" + Numero(std::max(0, Twips(bordas[k] - t.direita)))
-                                                         : "\\ql\\li" + Numero(std::max(0, Twips(t.esquerda - inicio))))
-                + "\\sb" + Numero(Twips(t.acima)) + ' ' + t.conteudo + "\\cell\n";
+            double fim = faixa.topo;   // where the paragraph before ends
+            const std::vector<TextoLinha>& textos = faixa.colunas[k].textos;
+            for (std::size_t n = 0; n < textos.size(); ++n) {
+                const TextoLinha& t = textos[n];
+                const double antes = std::max(0.0, t.topo - fim);
+                fim += antes + t.altura;
+                rtf += "\\pard\\plain\\intbl"
+                    + (t.alinhamento == Alinhamento::Direita ? "\\qr\\ri" + Numero(std::max(0, Twips(bordas[k] - t.direita)))
+                                                             : "\\ql\\li" + Numero(std::max(0, Twips(t.esquerda - inicio))))
+                    + "\\sb" + Numero(Twips(antes)) + ' ' + t.conteudo + (n + 1 < textos.size() ? "\\par\n" : "\\cell\n");
+            }
         }
         rtf += "\\row\n";
     }
@@ -248,12 +294,12 @@ void DestinoRtf::Termina()
     // the document's closing paragraph.
     double esquerda = papel_.width(), direita = 0, topo = papel_.height(), fundo = 0;
     for (const Pagina& p : paginas_)
-        for (const Linha& l : p.linhas) {
-            topo = std::min(topo, l.topo);
-            fundo = std::max(fundo, l.topo + l.altura);
-            for (const TextoLinha& t : l.textos) {
-                esquerda = std::min(esquerda, t.esquerda);
-                direita = std::max(direita, t.direita);
+        for (const Faixa& f : p.faixas) {
+            topo = std::min(topo, f.topo);
+            fundo = std::max(fundo, f.fundo);
+            for (const Coluna& c : f.colunas) {
+                esquerda = std::min(esquerda, c.esquerda);
+                direita = std::max(direita, c.direita);
             }
         }
     esquerda = std::floor(std::clamp(esquerda, 0.0, papel_.width() / 4));

@@ -2,7 +2,7 @@
 // The report as rich text (RTF) that a word processor edits: every text stays text, each line
 // of a page a table row of exact height whose cells stand where the texts stand on paper, so
 // every figure keeps its column; rules and boxes are drawing shapes and pictures PNG shapes at 96
-// pixels per inch, placed on the page as on paper. Each text in the face and size it is drawn in
+// pixels per inch, placed on the page as on paper; each page a section. Each text in the face and size it is drawn in
 // on paper (a figure narrowed to its box included), at its place to a fraction of a point. Default
 // font Arial 10 pt, black; a page of the document for each page of the report.
 
@@ -24,25 +24,35 @@ private:
     struct TextoLinha {
         double esquerda = 0;   // mm from the paper's left edge
         double direita = 0;
-        double acima = 0;      // mm from the line's top down to the text's top
+        double topo = 0;       // mm from the paper's top edge to the top of its line
         double altura = 0;     // mm of a line of the face and size it is drawn in
         QByteArray conteudo;   // RTF of the text with its character formatting
         Alinhamento alinhamento = Alinhamento::Esquerda;
     };
-    struct Linha {
-        double topo = 0;       // mm from the paper's top edge
-        double altura = 0;     // down to the bottom of its lowest text
-        std::vector<TextoLinha> textos;   // from left to right
+    // Texts of a row whose extents overlap across: one cell, a paragraph each, top to bottom.
+    struct Coluna {
+        double esquerda = 0;
+        double direita = 0;
+        std::vector<TextoLinha> textos;
+    };
+    // A line of the page, or lines so close that one reaches below the top of the next.
+    struct Faixa {
+        double topo = 0;
+        double fundo = 0;      // the bottom of its lowest text
+        std::vector<TextoLinha> textos;
+        std::vector<Coluna> colunas;   // from left to right
     };
     struct Pagina {
-        std::vector<Linha> linhas;
-        QByteArray formas;     // the page's rules, boxes and pictures
+        std::vector<Faixa> faixas;
+        QByteArray formasAtras;    // the page's filled boxes, behind its texts
+        QByteArray formasFrente;   // its rules, outlines and pictures
     };
 
     int Fonte(const QString& familia);
     int Cor(const QColor& cor);
-    TextoLinha Texto(const TextoPagina& texto, double topoLinha);
-    QByteArray Formas(const PaginaRelatorio& pagina);
+    TextoLinha Texto(const TextoPagina& texto);
+    // The page's shapes behind its texts (filled boxes), or the others.
+    QByteArray Formas(const PaginaRelatorio& pagina, bool atras);
     QByteArray Corpo(const Pagina& pagina, double margemEsquerda, double margemSuperior, double limiteDireito) const;
 
     QString arquivo_;

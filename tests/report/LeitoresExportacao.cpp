@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -416,4 +417,33 @@ ComparacaoLeiaute ComparaLeiaute(const std::vector<PaginaPdf>& original, const s
         }
     }
     return comparacao;
+}
+
+std::vector<PalavraPdf> PalavrasEncobertas(const QString& arquivoPdf, const std::vector<PaginaPdf>& paginas)
+{
+    constexpr int kPontosPorPolegada = 150;
+    QTemporaryDir pasta;
+    const QString prefixo = pasta.filePath(QStringLiteral("pagina"));
+    Executa(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(kPontosPorPolegada),
+                                         arquivoPdf, prefixo});
+    std::vector<PalavraPdf> encobertas;
+    for (std::size_t p = 0; p < paginas.size(); ++p) {
+        // pdftoppm numbers the pages with as many digits as the last one takes.
+        QImage imagem;
+        for (int digitos = 1; digitos <= 4 && imagem.isNull(); ++digitos)
+            imagem.load(QStringLiteral("%1-%2.pgm").arg(prefixo).arg(p + 1, digitos, 10, QChar(u'0')));
+        for (const PalavraPdf& palavra : paginas[p]) {
+            const double escala = kPontosPorPolegada / 72.0;
+            const QRect caixa = QRect(QPoint(int(palavra.esquerda * escala), int(palavra.topo * escala)),
+                                      QPoint(int(palavra.direita * escala), int(palavra.baixo * escala)))
+                                    .intersected(imagem.rect());
+            bool aparece = false;
+            for (int y = caixa.top(); y <= caixa.bottom() && !aparece; ++y)
+                for (int x = caixa.left(); x <= caixa.right() && !aparece; ++x)
+                    aparece = qGray(imagem.pixel(x, y)) < 192;
+            if (!aparece)
+                encobertas.push_back(palavra);
+        }
+    }
+    return encobertas;
 }

@@ -68,3 +68,8 @@ struct ComparacaoLeiaute {
 };
 ComparacaoLeiaute ComparaLeiaute(const std::vector<PaginaPdf>& original, const std::vector<PaginaPdf>& lido,
                                  double toleranciaPontos);
+
+// The words of `paginas` (read from `arquivoPdf`) that do not show on the page rendered in grey:
+// no pixel of their box darker than a light grey (a shading), as when something is painted over
+// them.
+std::vector<PalavraPdf> PalavrasEncobertas(const QString& arquivoPdf, const std::vector<PaginaPdf>& paginas);

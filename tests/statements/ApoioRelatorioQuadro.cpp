@@ -197,8 +197,12 @@ void RelatorioQuadroTeste::VerificaNoProcessadorDeTexto(Relatorio& relatorio, co
     const QString convertido = ConvertePeloLibreOffice({rtf}, pastaConvertidos, falhas).constFirst();
     ASSERT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
 
-    const ComparacaoLeiaute comparacao = ComparaLeiaute(PalavrasDoPdf(pdf), PalavrasDoPdf(convertido), kToleranciaPontos);
+    const std::vector<PaginaPdf> lidas = PalavrasDoPdf(convertido);
+    const ComparacaoLeiaute comparacao = ComparaLeiaute(PalavrasDoPdf(pdf), lidas, kToleranciaPontos);
     EXPECT_TRUE(comparacao.diferencas.isEmpty()) << comparacao.diferencas.mid(0, 40).join('\n').toStdString();
+    for (const PalavraPdf& palavra : PalavrasEncobertas(convertido, lidas))
+        ADD_FAILURE() << "\"" << palavra.texto.toStdString() << "\" at (" << palavra.esquerda << ", " << palavra.baixo
+                      << ") does not show";
     RecordProperty(("maior_desvio_pontos_" + caso).toStdString(), QString::number(comparacao.maiorDesvio, 'f', 2).toStdString());
 
     for (const auto& [arquivo, sufixo] : {std::pair{pdf, "pdf"}, {convertido, "libreoffice"}})
