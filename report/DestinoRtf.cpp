@@ -229,17 +229,21 @@ void DestinoRtf::RecebePagina(const PaginaRelatorio& pagina)
     paginas_.push_back(std::move(resultado));
 }
 
-QByteArray DestinoRtf::Corpo(const Pagina& pagina, double margemEsquerda, double margemSuperior, double limiteDireito) const
+QByteArray DestinoRtf::Corpo(const Pagina& pagina, double margemEsquerda, double margemSuperior, double limiteDireito,
+                             bool comCabecalho) const
 {
     // An empty paragraph reaches down to the first line, the rows follow one another, each exactly
     // as tall as the distance to the next one, so that every line stands where it stands on paper
     // whatever the word processor's own line heights.
     // Each page a section: LibreOffice keeps a shape behind the text only in a header or before the
-    // document's first table, so the shapes behind go in the page's header.
+    // document's first table, so the shapes behind go in the page's header (every page has one when
+    // any has, lest a page take the header of the one before).
     const double primeiro = pagina.faixas.empty() ? margemSuperior + kEspacoInicialMm : pagina.faixas.front().topo;
-    QByteArray rtf = QByteArray(&pagina == &paginas_.front() ? "\\sectd" : "\\sect\\sectd\\sbkpage")
-        + "\\headery0{\\header\\pard\\plain\\fs2\\sl-20\\slmult0 " + pagina.formasAtras + "\\par}\n\\pard\\plain\\fs2\\sl-"
-        + Numero(Twips(primeiro - margemSuperior)) + "\\slmult0 " + pagina.formasFrente + "\\par\n";
+    QByteArray rtf = &pagina == &paginas_.front() ? "\\sectd" : "\\sect\\sectd\\sbkpage";
+    if (comCabecalho)
+        rtf += "\\headery0{\\header\\pard\\plain\\fs2\\sl-20\\slmult0 " + pagina.formasAtras + "\\par}";
+    rtf += "\n\\pard\\plain\\fs2\\sl-" + Numero(Twips(primeiro - margemSuperior)) + "\\slmult0 " + pagina.formasFrente
+        + "\\par\n";
     const auto cresceParaDireita = [](const Coluna& c) {
         return std::any_of(c.textos.cbegin(), c.textos.cend(), [](const TextoLinha& t) { return t.alinhamento != Alinhamento::Direita; });
     };
@@ -318,8 +322,10 @@ void DestinoRtf::Termina()
     rtf += "\\paperw" + Numero(Twips(papel_.width())) + "\\paperh" + Numero(Twips(papel_.height())) + "\\margl"
         + Numero(Twips(esquerda)) + "\\margr" + Numero(Twips(margemDireita)) + "\\margt" + Numero(Twips(topo)) + "\\margb"
         + Numero(Twips(margemInferior)) + (papel_.width() > papel_.height() ? "\\landscape" : "") + "\\viewkind1\n";
+    const bool comCabecalho = std::any_of(paginas_.cbegin(), paginas_.cend(),
+                                          [](const Pagina& p) { return !p.formasAtras.isEmpty(); });
     for (const Pagina& p : paginas_)
-        rtf += Corpo(p, esquerda, topo, papel_.width() - margemDireita);
+        rtf += Corpo(p, esquerda, topo, papel_.width() - margemDireita, comCabecalho);
     rtf += "\\pard\\plain\\fs2\\sl-" + Numero(Twips(kFechoMm / 2)) + "\\slmult0\\par\n}\n";
     GravaDocumento(arquivo_, rtf);
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The report as rich text (RTF) that a word processor edits: every text stays text, each line
-// of a page a table row of exact height whose cells stand where the texts stand on paper, so
-// every figure keeps its column; rules and boxes are drawing shapes and pictures PNG shapes at 96
-// pixels per inch, placed on the page as on paper; each page a section. Each text in the face and size it is drawn in
-// on paper (a figure narrowed to its box included), at its place to a fraction of a point. Default
-// font Arial 10 pt, black; a page of the document for each page of the report.
+// of a page a table row of exact height (lines so close that one reaches into the next share
+// one) whose cells stand where the texts stand on paper, so every figure keeps its column; each
+// text in the face and size it is drawn in on paper (a figure narrowed to its box included), at
+// its place to a fraction of a point. Rules and boxes are drawing shapes and pictures PNG shapes
+// at 96 pixels per inch, placed on the page as on paper. Default font Arial 10 pt, black; a page
+// of the document, a section of its own, for each page of the report.
 
 #include "report/PaginaRelatorio.h"
 
@@ -53,7 +54,8 @@ private:
     TextoLinha Texto(const TextoPagina& texto);
     // The page's shapes behind its texts (filled boxes), or the others.
     QByteArray Formas(const PaginaRelatorio& pagina, bool atras);
-    QByteArray Corpo(const Pagina& pagina, double margemEsquerda, double margemSuperior, double limiteDireito) const;
+    QByteArray Corpo(const Pagina& pagina, double margemEsquerda, double margemSuperior, double limiteDireito,
+                     bool comCabecalho) const;
 
     QString arquivo_;
     QString titulo_;
