@@ -237,12 +237,15 @@ QByteArray DestinoRtf::Corpo(const Pagina& pagina, double margemEsquerda, double
     // whatever the word processor's own line heights.
     // Each page a section: LibreOffice keeps a shape behind the text only in a header or before the
     // document's first table, so the shapes behind go in the page's header (every page has one when
-    // any has, lest a page take the header of the one before).
+    // any has, lest a page take the header of the one before). The header needs a millimetre or so
+    // of top margin, which the reports' own margins leave.
     const double primeiro = pagina.faixas.empty() ? margemSuperior + kEspacoInicialMm : pagina.faixas.front().topo;
     QByteArray rtf = &pagina == &paginas_.front() ? "\\sectd" : "\\sect\\sectd\\sbkpage";
     if (comCabecalho)
         rtf += "\\headery0{\\header\\pard\\plain\\fs2\\sl-20\\slmult0 " + pagina.formasAtras + "\\par}";
-    rtf += "\n\\pard\\plain\\fs2\\sl-" + Numero(Twips(primeiro - margemSuperior)) + "\\slmult0 " + pagina.formasFrente
+    // An exact line spacing of 0 would be the font's own: a page whose texts start at the paper's
+    // edge has its first paragraph a twip tall.
+    rtf += "\n\\pard\\plain\\fs2\\sl-" + Numero(std::max(1, Twips(primeiro - margemSuperior))) + "\\slmult0 " + pagina.formasFrente
         + "\\par\n";
     const auto cresceParaDireita = [](const Coluna& c) {
         return std::any_of(c.textos.cbegin(), c.textos.cend(), [](const TextoLinha& t) { return t.alinhamento != Alinhamento::Direita; });

@@ -447,3 +447,17 @@ std::vector<PalavraPdf> PalavrasEncobertas(const QString& arquivoPdf, const std:
     }
     return encobertas;
 }
+
+ComparacaoLeiaute ComparaRtfNoLibreOffice(const QString& pdf, const QString& rtf, const QString& pastaSaida,
+                                          double toleranciaPontos)
+{
+    QStringList falhas;
+    const QString convertido = ConvertePeloLibreOffice({rtf}, pastaSaida, falhas).constFirst();
+    if (!falhas.isEmpty())
+        return {falhas, 0};
+    const std::vector<PaginaPdf> lidas = PalavrasDoPdf(convertido);
+    ComparacaoLeiaute comparacao = ComparaLeiaute(PalavrasDoPdf(pdf), lidas, toleranciaPontos);
+    for (const PalavraPdf& palavra : PalavrasEncobertas(convertido, lidas))
+        comparacao.diferencas << QStringLiteral("\"%1\" at (%2, %3) does not show").arg(palavra.texto).arg(palavra.esquerda).arg(palavra.baixo);
+    return comparacao;
+}

@@ -73,3 +73,9 @@ ComparacaoLeiaute ComparaLeiaute(const std::vector<PaginaPdf>& original, const s
 // no pixel of their box darker than a light grey (a shading), as when something is painted over
 // them.
 std::vector<PalavraPdf> PalavrasEncobertas(const QString& arquivoPdf, const std::vector<PaginaPdf>& paginas);
+
+// The RTF export `rtf` as LibreOffice Writer lays it out, converted into `pastaSaida`, against the
+// program's PDF `pdf` of the same report: ComparaLeiaute's differences and largest distance, each
+// word of the conversion that does not show (PalavrasEncobertas) and a conversion that failed.
+ComparacaoLeiaute ComparaRtfNoLibreOffice(const QString& pdf, const QString& rtf, const QString& pastaSaida,
+                                          double toleranciaPontos);

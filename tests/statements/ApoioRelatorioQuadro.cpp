@@ -4,6 +4,7 @@
 #include "tests/report/LeitoresExportacao.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -193,21 +194,18 @@ void RelatorioQuadroTeste::VerificaNoProcessadorDeTexto(Relatorio& relatorio, co
     ExportaRelatorio(relatorio, FormatoExportacao::Pdf, pdf);
     ExportaRelatorio(relatorio, FormatoExportacao::Rtf, rtf);
     const QString pastaConvertidos = pasta.Caminho() + "libreoffice";
-    QStringList falhas;
-    const QString convertido = ConvertePeloLibreOffice({rtf}, pastaConvertidos, falhas).constFirst();
-    ASSERT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
-
-    const std::vector<PaginaPdf> lidas = PalavrasDoPdf(convertido);
-    const ComparacaoLeiaute comparacao = ComparaLeiaute(PalavrasDoPdf(pdf), lidas, kToleranciaPontos);
+    const ComparacaoLeiaute comparacao = ComparaRtfNoLibreOffice(pdf, rtf, pastaConvertidos, kToleranciaPontos);
     EXPECT_TRUE(comparacao.diferencas.isEmpty()) << comparacao.diferencas.mid(0, 40).join('\n').toStdString();
-    for (const PalavraPdf& palavra : PalavrasEncobertas(convertido, lidas))
-        ADD_FAILURE() << "\"" << palavra.texto.toStdString() << "\" at (" << palavra.esquerda << ", " << palavra.baixo
-                      << ") does not show";
     RecordProperty(("maior_desvio_pontos_" + caso).toStdString(), QString::number(comparacao.maiorDesvio, 'f', 2).toStdString());
 
+    const QString convertido = pastaConvertidos + "/" + caso + ".pdf";
+    const QString prefixo = nome_ + "_" + caso + "_";
+    QDir renderizacoes(PastaRenderizacoes());
+    for (const QString& antiga : renderizacoes.entryList({prefixo + "pdf-*.png", prefixo + "libreoffice-*.png"}))
+        renderizacoes.remove(antiga);
     for (const auto& [arquivo, sufixo] : {std::pair{pdf, "pdf"}, {convertido, "libreoffice"}})
         QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-                                                       arquivo, PastaRenderizacoes() + nome_ + "_" + caso + "_" + sufixo});
+                                                       arquivo, PastaRenderizacoes() + prefixo + sufixo});
 }
 
 #ifdef PEL_GRAVA_REFERENCIAS
