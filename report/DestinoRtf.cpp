@@ -145,8 +145,9 @@ QByteArray DestinoRtf::Formas(const PaginaRelatorio& pagina, bool atras)
         ++formasCriadas_;
         rtf += "{\\shp{\\*\\shpinst\\shpleft" + Numero(Twips(caixa.left())) + "\\shptop" + Numero(Twips(caixa.top()))
             + "\\shpright" + Numero(Twips(caixa.right())) + "\\shpbottom" + Numero(Twips(caixa.bottom()))
-            + (atras ? "\\shpfhdr1" : "\\shpfhdr0") + "\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt"
-            + (atras ? "1" : "0") + "\\shpz" + Numero(formasCriadas_) + "\\shplid" + Numero(1024 + formasCriadas_)
+            + (atras ? "\\shpfhdr1" : "\\shpfhdr0") + "\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0"
+            + (atras ? "\\shpfblwtxt1" : "\\shpfblwtxt0") + "\\shpz" + Numero(formasCriadas_) + "\\shplid"
+            + Numero(1024 + formasCriadas_)
             + Propriedade("posrelh", "1") + Propriedade("posrelv", "1")
             // LibreOffice draws a shape behind the text only when told by the property as well.
             + (atras ? Propriedade("fBehindDocument", "1") : QByteArray()) + propriedades + "}}";
@@ -197,34 +198,34 @@ void DestinoRtf::RecebePagina(const PaginaRelatorio& pagina)
     resultado.formasFrente = Formas(pagina, false);
     // A row has the exact height down to the next one, which would cut a text reaching below
     // the next line's top: such lines share a row.
+    std::vector<std::vector<TextoLinha>> textosDasFaixas;
     for (const LinhaTextos& textos : LinhasDaPagina(pagina)) {
-        Faixa linha{TopoDaLinha(textos), TopoDaLinha(textos), {}, {}};
-        for (const TextoPagina* t : textos) {
-            linha.textos.push_back(Texto(*t));
-            linha.fundo = std::max(linha.fundo, linha.textos.back().topo + linha.textos.back().altura);
+        const double topo = TopoDaLinha(textos);
+        const bool junta = !resultado.faixas.empty() && topo < resultado.faixas.back().fundo - kSobraVerticalMm;
+        if (!junta) {
+            resultado.faixas.push_back({topo, topo, {}});
+            textosDasFaixas.emplace_back();
         }
-        if (!resultado.faixas.empty() && linha.topo < resultado.faixas.back().fundo - kSobraVerticalMm) {
-            Faixa& anterior = resultado.faixas.back();
-            anterior.fundo = std::max(anterior.fundo, linha.fundo);
-            anterior.textos.insert(anterior.textos.end(), linha.textos.begin(), linha.textos.end());
-        } else {
-            resultado.faixas.push_back(std::move(linha));
+        for (const TextoPagina* t : textos) {
+            const TextoLinha texto = Texto(*t);
+            resultado.faixas.back().fundo = std::max(resultado.faixas.back().fundo, texto.topo + texto.altura);
+            textosDasFaixas.back().push_back(texto);
         }
     }
-    for (Faixa& faixa : resultado.faixas) {
-        std::stable_sort(faixa.textos.begin(), faixa.textos.end(),
+    for (std::size_t i = 0; i < resultado.faixas.size(); ++i) {
+        std::vector<TextoLinha>& textos = textosDasFaixas[i];
+        std::vector<Coluna>& colunas = resultado.faixas[i].colunas;
+        std::stable_sort(textos.begin(), textos.end(),
                          [](const TextoLinha& a, const TextoLinha& b) { return a.esquerda < b.esquerda; });
-        for (const TextoLinha& t : faixa.textos) {
-            if (faixa.colunas.empty() || t.esquerda >= faixa.colunas.back().direita)
-                faixa.colunas.push_back({t.esquerda, t.direita, {}});
-            Coluna& coluna = faixa.colunas.back();
-            coluna.direita = std::max(coluna.direita, t.direita);
-            coluna.textos.push_back(t);
+        for (const TextoLinha& t : textos) {
+            if (colunas.empty() || t.esquerda >= colunas.back().direita)
+                colunas.push_back({t.esquerda, t.direita, {}});
+            colunas.back().direita = std::max(colunas.back().direita, t.direita);
+            colunas.back().textos.push_back(t);
         }
-        for (Coluna& coluna : faixa.colunas)
+        for (Coluna& coluna : colunas)
             std::stable_sort(coluna.textos.begin(), coluna.textos.end(),
                              [](const TextoLinha& a, const TextoLinha& b) { return a.topo < b.topo; });
-        faixa.textos.clear();
     }
     paginas_.push_back(std::move(resultado));
 }
@@ -245,13 +246,11 @@ QByteArray DestinoRtf::Corpo(const Pagina& pagina, double margemEsquerda, double
         rtf += "\\headery0{\\header\\pard\\plain\\fs2\\sl-20\\slmult0 " + pagina.formasAtras + "\\par}";
     // An exact line spacing of 0 would be the font's own: a page whose texts start at the paper's
     // edge has its first paragraph a twip tall.
-    rtf += "\n\\pard\\plain\\fs2\\sl-" + Numero(std::max(1, Twips(primeiro - margemSuperior))) + "\\slmult0 " + pagina.formasFrente
-        + "\\par\n";
-    const auto cresceParaDireita = [](const Coluna& c) {
-        return std::any_of(c.textos.cbegin(), c.textos.cend(), [](const TextoLinha& t) { return t.alinhamento != Alinhamento::Direita; });
-    };
-    const auto cresceParaEsquerda = [](const Coluna& c) {
-        return std::any_of(c.textos.cbegin(), c.textos.cend(), [](const TextoLinha& t) { return t.alinhamento == Alinhamento::Direita; });
+    rtf += "\n\\pard\\plain\\fs2\\sl-" + Numero(std::max(1, Twips(primeiro - margemSuperior))) + "\\slmult0 "
+        + pagina.formasFrente + "\\par\n";
+    const auto alguemAlinhado = [](const Coluna& c, bool aDireita) {
+        return std::any_of(c.textos.cbegin(), c.textos.cend(),
+                           [&](const TextoLinha& t) { return (t.alinhamento == Alinhamento::Direita) == aDireita; });
     };
     for (std::size_t i = 0; i < pagina.faixas.size(); ++i) {
         const Faixa& faixa = pagina.faixas[i];
@@ -263,8 +262,8 @@ QByteArray DestinoRtf::Corpo(const Pagina& pagina, double margemEsquerda, double
         for (std::size_t k = 0; k + 1 < faixa.colunas.size(); ++k) {
             const Coluna& a = faixa.colunas[k];
             const Coluna& b = faixa.colunas[k + 1];
-            const bool aCresce = cresceParaDireita(a);
-            const bool bCresce = cresceParaEsquerda(b);
+            const bool aCresce = alguemAlinhado(a, false);
+            const bool bCresce = alguemAlinhado(b, true);
             const double borda = aCresce == bCresce ? (a.direita + b.esquerda) / 2 : aCresce ? b.esquerda : a.direita;
             bordas.push_back(std::max(borda, (bordas.empty() ? margemEsquerda : bordas.back()) + kLarguraMinimaMm));
         }

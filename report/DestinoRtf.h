@@ -40,7 +40,6 @@ private:
     struct Faixa {
         double topo = 0;
         double fundo = 0;      // the bottom of its lowest text
-        std::vector<TextoLinha> textos;
         std::vector<Coluna> colunas;   // from left to right
     };
     struct Pagina {

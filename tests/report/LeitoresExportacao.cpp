@@ -323,6 +323,19 @@ const LinhaLida* LinhaCom(const DocumentoLido& documento, const QString& texto)
     return nullptr;
 }
 
+namespace {
+
+// A word of a PDF page as pdftotext -bbox places it, in points from the page's top-left corner.
+struct PalavraPdf {
+    QString texto;
+    double esquerda = 0;
+    double topo = 0;
+    double direita = 0;
+    double baixo = 0;
+};
+using PaginaPdf = std::vector<PalavraPdf>;
+
+// The words of every page of a PDF file; empty when pdftotext cannot read it.
 std::vector<PaginaPdf> PalavrasDoPdf(const QString& arquivoPdf)
 {
     const Saida s = Executa(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), arquivoPdf, QStringLiteral("-")});
@@ -351,26 +364,23 @@ std::vector<PaginaPdf> PalavrasDoPdf(const QString& arquivoPdf)
     return paginas;
 }
 
-QStringList ConvertePeloLibreOffice(const QStringList& documentos, const QString& pastaSaida, QStringList& falhas)
+// Converts `documento` to PDF with LibreOffice Writer, headless, in a profile of its own, into
+// `pastaSaida`; returns the PDF's path, or an empty one with the reason in `falha`.
+QString ConvertePeloLibreOffice(const QString& documento, const QString& pastaSaida, QString& falha)
 {
     QTemporaryDir perfil;
-    QStringList argumentos = {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(perfil.path()).toString(),
-                              QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                              QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
-                              pastaSaida};
-    argumentos += documentos;
-    const Saida s = Executa(QStringLiteral("soffice"), argumentos);
-    QStringList pdfs;
-    for (const QString& documento : documentos) {
-        const QString pdf = QDir(pastaSaida).filePath(QFileInfo(documento).completeBaseName() + QStringLiteral(".pdf"));
-        if (!QFileInfo::exists(pdf))
-            falhas << QStringLiteral("LibreOffice did not convert %1 (exit %2): %3")
-                          .arg(documento)
-                          .arg(s.codigo)
-                          .arg(QString::fromLocal8Bit(s.saida + s.erros));
-        pdfs << pdf;
-    }
-    return pdfs;
+    const Saida s = Executa(QStringLiteral("soffice"),
+                            {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(perfil.path()).toString(),
+                             QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                             QStringLiteral("pdf"), QStringLiteral("--outdir"), pastaSaida, documento});
+    const QString pdf = QDir(pastaSaida).filePath(QFileInfo(documento).completeBaseName() + QStringLiteral(".pdf"));
+    if (QFileInfo::exists(pdf))
+        return pdf;
+    falha = QStringLiteral("LibreOffice did not convert %1 (exit %2): %3")
+                .arg(documento)
+                .arg(s.codigo)
+                .arg(QString::fromLocal8Bit(s.saida + s.erros));
+    return {};
 }
 
 ComparacaoLeiaute ComparaLeiaute(const std::vector<PaginaPdf>& original, const std::vector<PaginaPdf>& lido,
@@ -400,7 +410,8 @@ ComparacaoLeiaute ComparaLeiaute(const std::vector<PaginaPdf>& original, const s
                 }
             }
             if (!melhor) {
-                comparacao.diferencas << pagina + QStringLiteral("\"%1\" at (%2, %3) is missing").arg(e.texto).arg(e.esquerda).arg(e.baixo);
+                comparacao.diferencas
+                    << pagina + QStringLiteral("\"%1\" at (%2, %3) is missing").arg(e.texto).arg(e.esquerda).arg(e.baixo);
                 continue;
             }
             usadas[*melhor] = true;
@@ -419,6 +430,7 @@ ComparacaoLeiaute ComparaLeiaute(const std::vector<PaginaPdf>& original, const s
     return comparacao;
 }
 
+// The words of `paginas` (read from `arquivoPdf`) that do not show on the page rendered in grey.
 std::vector<PalavraPdf> PalavrasEncobertas(const QString& arquivoPdf, const std::vector<PaginaPdf>& paginas)
 {
     constexpr int kPontosPorPolegada = 150;
@@ -448,16 +460,19 @@ std::vector<PalavraPdf> PalavrasEncobertas(const QString& arquivoPdf, const std:
     return encobertas;
 }
 
+} // namespace
+
 ComparacaoLeiaute ComparaRtfNoLibreOffice(const QString& pdf, const QString& rtf, const QString& pastaSaida,
                                           double toleranciaPontos)
 {
-    QStringList falhas;
-    const QString convertido = ConvertePeloLibreOffice({rtf}, pastaSaida, falhas).constFirst();
-    if (!falhas.isEmpty())
-        return {falhas, 0};
+    QString falha;
+    const QString convertido = ConvertePeloLibreOffice(rtf, pastaSaida, falha);
+    if (convertido.isEmpty())
+        return {{falha}, 0};
     const std::vector<PaginaPdf> lidas = PalavrasDoPdf(convertido);
     ComparacaoLeiaute comparacao = ComparaLeiaute(PalavrasDoPdf(pdf), lidas, toleranciaPontos);
     for (const PalavraPdf& palavra : PalavrasEncobertas(convertido, lidas))
-        comparacao.diferencas << QStringLiteral("\"%1\" at (%2, %3) does not show").arg(palavra.texto).arg(palavra.esquerda).arg(palavra.baixo);
+        comparacao.diferencas
+            << QStringLiteral("\"%1\" at (%2, %3) does not show").arg(palavra.texto).arg(palavra.esquerda).arg(palavra.baixo);
     return comparacao;
 }

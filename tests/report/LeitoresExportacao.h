@@ -38,44 +38,18 @@ bool EhQuantiaImpressa(const QString& texto);
 // The first line holding a cell whose text, blanks trimmed, is `texto`; null when none does.
 const LinhaLida* LinhaCom(const DocumentoLido& documento, const QString& texto);
 
-// A word of a PDF page as pdftotext -bbox places it, in points from the page's top-left corner.
-struct PalavraPdf {
-    QString texto;
-    double esquerda = 0;
-    double topo = 0;
-    double direita = 0;
-    double baixo = 0;
-};
-using PaginaPdf = std::vector<PalavraPdf>;
-
-// The words of every page of a PDF file; empty when pdftotext cannot read it.
-std::vector<PaginaPdf> PalavrasDoPdf(const QString& arquivoPdf);
-
-// Converts each file of `documentos` to PDF with LibreOffice Writer, headless, in a profile of
-// its own (so conversions may run side by side), into `pastaSaida`, in one start of the program.
-// Returns the PDFs in the order of `documentos`; what the conversion did not write is reported in
-// `falhas`.
-QStringList ConvertePeloLibreOffice(const QStringList& documentos, const QString& pastaSaida, QStringList& falhas);
-
-// How the words of `lido` stand against those of `original`, page by page. `diferencas`: a
-// different number of pages or of words on a page, a word of `original` with no word of the same
-// text on the same page of `lido`, or whose nearest one stands more than `toleranciaPontos` away
-// (left edge, right edge or bottom), each a line for a person; empty when the layouts agree.
+// The RTF export `rtf` as LibreOffice Writer lays it out (converted to PDF into `pastaSaida`, in a
+// profile of its own, so that conversions may run side by side) against the program's PDF `pdf`
+// of the same report, word by word as pdftotext -bbox places them. `diferencas`: a failed
+// conversion; a different number of pages or of words on a page; a word of `pdf` with no word of
+// the same text on the same page of the conversion, or whose nearest one stands more than
+// `toleranciaPontos` away (left edge, right edge or bottom); a word of the conversion that does
+// not show on its page rendered in grey (no pixel of its box darker than a light shading, as when
+// something is painted over it). Each a line for a person; none when the layouts agree.
 // `maiorDesvio`: the largest of those distances over the words matched, in points.
 struct ComparacaoLeiaute {
     QStringList diferencas;
     double maiorDesvio = 0;
 };
-ComparacaoLeiaute ComparaLeiaute(const std::vector<PaginaPdf>& original, const std::vector<PaginaPdf>& lido,
-                                 double toleranciaPontos);
-
-// The words of `paginas` (read from `arquivoPdf`) that do not show on the page rendered in grey:
-// no pixel of their box darker than a light grey (a shading), as when something is painted over
-// them.
-std::vector<PalavraPdf> PalavrasEncobertas(const QString& arquivoPdf, const std::vector<PaginaPdf>& paginas);
-
-// The RTF export `rtf` as LibreOffice Writer lays it out, converted into `pastaSaida`, against the
-// program's PDF `pdf` of the same report: ComparaLeiaute's differences and largest distance, each
-// word of the conversion that does not show (PalavrasEncobertas) and a conversion that failed.
 ComparacaoLeiaute ComparaRtfNoLibreOffice(const QString& pdf, const QString& rtf, const QString& pastaSaida,
                                           double toleranciaPontos);

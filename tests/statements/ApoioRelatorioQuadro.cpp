@@ -196,7 +196,8 @@ void RelatorioQuadroTeste::VerificaNoProcessadorDeTexto(Relatorio& relatorio, co
     const QString pastaConvertidos = pasta.Caminho() + "libreoffice";
     const ComparacaoLeiaute comparacao = ComparaRtfNoLibreOffice(pdf, rtf, pastaConvertidos, kToleranciaPontos);
     EXPECT_TRUE(comparacao.diferencas.isEmpty()) << comparacao.diferencas.mid(0, 40).join('\n').toStdString();
-    RecordProperty(("maior_desvio_pontos_" + caso).toStdString(), QString::number(comparacao.maiorDesvio, 'f', 2).toStdString());
+    RecordProperty(("maior_desvio_pontos_" + caso).toStdString(),
+                   QString::number(comparacao.maiorDesvio, 'f', 2).toStdString());
 
     const QString convertido = pastaConvertidos + "/" + caso + ".pdf";
     const QString prefixo = nome_ + "_" + caso + "_";
