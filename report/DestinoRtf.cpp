@@ -12,8 +12,15 @@
 
 namespace {
 constexpr double kPixelsPorPolegada = 96;
-// A cell narrower than this is no cell.
+// The narrowest cell a row is given.
 constexpr double kLarguraMinimaMm = 0.05;
+// The empty paragraph that carries a page's shapes and reaches down to its first line is at
+// least this tall; the document's closing paragraph takes half of this below the lowest line.
+constexpr double kEspacoInicialMm = 0.5;
+constexpr double kFechoMm = 1;
+// A line whose top lies this little above the bottom of the one before it still has a row of
+// its own.
+constexpr double kSobraVerticalMm = 0.05;
 
 int Twips(double mm) { return int(std::lround(mm * 1440 / 25.4)); }
 QByteArray Numero(long long n) { return QByteArray::number(n); }
@@ -88,35 +95,73 @@ int DestinoRtf::Cor(const QColor& cor)
     return int(it - cores_.cbegin()) + 1;   // entry 0 of the table is the reader's default colour
 }
 
-QByteArray DestinoRtf::Texto(const TextoPagina& t)
+DestinoRtf::TextoLinha DestinoRtf::Texto(const TextoPagina& t)
 {
-    const FaceSubstituta face = SubstitutaDe(t.fonte.nome);
-    QByteArray rtf = "{\\f" + Numero(Fonte(face.familia)) + "\\fs" + Numero(std::lround(t.fonte.tamanho * 2))
-        + "\\cf" + Numero(Cor(t.fonte.cor));
-    if (t.fonte.negrito)
-        rtf += "\\b";
-    if (t.fonte.italico)
-        rtf += "\\i";
+    // A figure wider than its box is drawn smaller, its baseline where the layout's font puts it.
+    const FonteRelatorio fonte = t.recorta && t.numero ? FonteQueCabe(t.texto, t.fonte, t.caixa.width()) : t.fonte;
+    const double largura = LarguraMm(t.texto, fonte);
+    double esquerda = t.caixa.left();
+    if (t.alinhamento == Alinhamento::Direita)
+        esquerda = t.caixa.right() - largura;
+    else if (t.alinhamento == Alinhamento::Centro)
+        esquerda = t.caixa.center().x() - largura / 2;
+    qsizetype brancos = 0;
+    while (brancos < t.texto.size() && t.texto[brancos].isSpace())
+        ++brancos;
+    const QString semBrancos = t.texto.trimmed();
+
+    TextoLinha linha;
+    linha.esquerda = esquerda + LarguraMm(t.texto.left(brancos), fonte);
+    linha.direita = linha.esquerda + LarguraMm(semBrancos, fonte);
+    linha.topo = t.caixa.top() + AcimaDaBaseMm(t.fonte) - AcimaDaBaseMm(fonte);
+    linha.altura = AlturaLinhaMm(fonte);
+    linha.alinhamento = t.alinhamento;
+
+    const FaceSubstituta face = SubstitutaDe(fonte.nome);
+    QByteArray formato = "{\\f" + Numero(Fonte(face.familia)) + "\\fs" + Numero(std::lround(fonte.tamanho * 2)) + "\\cf"
+        + Numero(Cor(fonte.cor));
+    if (fonte.negrito)
+        formato += "\\b";
+    if (fonte.italico)
+        formato += "\\i";
     if (face.largura != 100)
-        rtf += "\\charscalex" + Numero(face.largura);
-    return rtf + ' ' + Escapa(t.texto) + '}';
+        formato += "\\charscalex" + Numero(face.largura);
+    formato += ' ';
+    // A word processor widens a blank that follows another in the same run: each blank after a
+    // blank starts a run of its own.
+    qsizetype inicio = 0;
+    for (qsizetype i = 1; i <= semBrancos.size(); ++i)
+        if (i == semBrancos.size() || (semBrancos[i] == u' ' && semBrancos[i - 1] == u' ')) {
+            linha.conteudo += formato + Escapa(semBrancos.mid(inicio, i - inicio)) + '}';
+            inicio = i;
+        }
+    return linha;
 }
 
-QByteArray DestinoRtf::Formas(const PaginaRelatorio& pagina)
+QByteArray DestinoRtf::Formas(const PaginaRelatorio& pagina, bool atras)
 {
     QByteArray rtf;
-    const auto forma = [&](const QRectF& caixa, bool atrasDoTexto, const QByteArray& propriedades) {
+    const auto forma = [&](const QRectF& caixa, const QByteArray& propriedades) {
         ++formasCriadas_;
         rtf += "{\\shp{\\*\\shpinst\\shpleft" + Numero(Twips(caixa.left())) + "\\shptop" + Numero(Twips(caixa.top()))
             + "\\shpright" + Numero(Twips(caixa.right())) + "\\shpbottom" + Numero(Twips(caixa.bottom()))
-            + "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt"
-            + (atrasDoTexto ? "1" : "0") + "\\shpz" + Numero(formasCriadas_) + "\\shplid" + Numero(1024 + formasCriadas_)
-            + Propriedade("posrelh", "1") + Propriedade("posrelv", "1") + propriedades + "}}";
+            + (atras ? "\\shpfhdr1" : "\\shpfhdr0") + "\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0"
+            + (atras ? "\\shpfblwtxt1" : "\\shpfblwtxt0") + "\\shpz" + Numero(formasCriadas_) + "\\shplid"
+            + Numero(1024 + formasCriadas_)
+            + Propriedade("posrelh", "1") + Propriedade("posrelv", "1")
+            // LibreOffice draws a shape behind the text only when told by the property as well.
+            + (atras ? Propriedade("fBehindDocument", "1") : QByteArray()) + propriedades + "}}";
+    };
+    const auto ficaAtras = [](const ElementoPagina& elemento) {
+        const auto* r = std::get_if<RetanguloPagina>(&elemento);
+        return r && r->preenchimento.isValid();
     };
     for (const ElementoPagina& elemento : pagina.elementos) {
+        if (ficaAtras(elemento) != atras)
+            continue;
         if (const auto* l = std::get_if<LinhaPagina>(&elemento)) {
             const bool invertida = (l->de.x() > l->ate.x()) != (l->de.y() > l->ate.y());
-            forma(QRectF(l->de, l->ate).normalized(), false,
+            forma(QRectF(l->de, l->ate).normalized(),
                   Propriedade("shapeType", "20") + Propriedade("fFlipV", invertida ? "1" : "0")
                       + Propriedade("lineColor", CorForma(l->cor)) + Propriedade("lineWidth", Espessura(l->pesoPontos)));
         } else if (const auto* r = std::get_if<RetanguloPagina>(&elemento)) {
@@ -128,7 +173,7 @@ QByteArray DestinoRtf::Formas(const PaginaRelatorio& pagina)
             if (r->contornoPontos > 0)
                 propriedades += Propriedade("lineColor", CorForma(r->corContorno))
                     + Propriedade("lineWidth", Espessura(r->contornoPontos));
-            forma(r->caixa, r->preenchimento.isValid(), propriedades);
+            forma(r->caixa, propriedades);
         } else if (const auto* i = std::get_if<ImagemPagina>(&elemento)) {
             const QSize pixels(std::max(1, int(std::lround(i->caixa.width() / 25.4 * kPixelsPorPolegada))),
                                std::max(1, int(std::lround(i->caixa.height() / 25.4 * kPixelsPorPolegada))));
@@ -139,7 +184,7 @@ QByteArray DestinoRtf::Formas(const PaginaRelatorio& pagina)
             const QByteArray figura = "{\\pict\\pngblip\\picw" + Numero(pixels.width()) + "\\pich"
                 + Numero(pixels.height()) + "\\picwgoal" + Numero(Twips(i->caixa.width())) + "\\pichgoal"
                 + Numero(Twips(i->caixa.height())) + "\n" + png.toHex() + "}";
-            forma(i->caixa, false, Propriedade("shapeType", "75") + Propriedade("fLine", "0") + Propriedade("pib", figura));
+            forma(i->caixa, Propriedade("shapeType", "75") + Propriedade("fLine", "0") + Propriedade("pib", figura));
         }
     }
     return rtf;
@@ -149,84 +194,124 @@ void DestinoRtf::RecebePagina(const PaginaRelatorio& pagina)
 {
     papel_ = pagina.tamanho;
     Pagina resultado;
-    resultado.formas = Formas(pagina);
+    resultado.formasAtras = Formas(pagina, true);
+    resultado.formasFrente = Formas(pagina, false);
+    // A row has the exact height down to the next one, which would cut a text reaching below
+    // the next line's top: such lines share a row.
+    std::vector<std::vector<TextoLinha>> textosDasFaixas;
     for (const LinhaTextos& textos : LinhasDaPagina(pagina)) {
-        Linha linha;
-        linha.topo = TopoDaLinha(textos);
-        double livre = 0;   // where the last cell ended
-        for (const TextoPagina* t : textos) {
-            linha.altura = std::max(linha.altura, t->caixa.bottom() - linha.topo);
-            const double esquerda = std::max(t->caixa.left(), livre);
-            const double direita = std::max(t->caixa.right(), esquerda + 1);
-            if (esquerda - livre > kLarguraMinimaMm)
-                linha.celulas.push_back({livre, esquerda, {}, Alinhamento::Esquerda});
-            linha.celulas.push_back({esquerda, direita, Texto(*t), t->alinhamento});
-            livre = direita;
+        const double topo = TopoDaLinha(textos);
+        const bool junta = !resultado.faixas.empty() && topo < resultado.faixas.back().fundo - kSobraVerticalMm;
+        if (!junta) {
+            resultado.faixas.push_back({topo, topo, {}});
+            textosDasFaixas.emplace_back();
         }
-        resultado.linhas.push_back(std::move(linha));
+        for (const TextoPagina* t : textos) {
+            const TextoLinha texto = Texto(*t);
+            resultado.faixas.back().fundo = std::max(resultado.faixas.back().fundo, texto.topo + texto.altura);
+            textosDasFaixas.back().push_back(texto);
+        }
+    }
+    for (std::size_t i = 0; i < resultado.faixas.size(); ++i) {
+        std::vector<TextoLinha>& textos = textosDasFaixas[i];
+        std::vector<Coluna>& colunas = resultado.faixas[i].colunas;
+        std::stable_sort(textos.begin(), textos.end(),
+                         [](const TextoLinha& a, const TextoLinha& b) { return a.esquerda < b.esquerda; });
+        for (const TextoLinha& t : textos) {
+            if (colunas.empty() || t.esquerda >= colunas.back().direita)
+                colunas.push_back({t.esquerda, t.direita, {}});
+            colunas.back().direita = std::max(colunas.back().direita, t.direita);
+            colunas.back().textos.push_back(t);
+        }
+        for (Coluna& coluna : colunas)
+            std::stable_sort(coluna.textos.begin(), coluna.textos.end(),
+                             [](const TextoLinha& a, const TextoLinha& b) { return a.topo < b.topo; });
     }
     paginas_.push_back(std::move(resultado));
 }
 
-QByteArray DestinoRtf::Corpo(const Pagina& pagina, double margemEsquerda, double margemSuperior) const
+QByteArray DestinoRtf::Corpo(const Pagina& pagina, double margemEsquerda, double margemSuperior, double limiteDireito,
+                             bool comCabecalho) const
 {
-    // The rows follow one another, each at least as tall as its text and reaching down to where
-    // the next line stands on paper; a row pushed down by a taller one above gives the space
-    // back below it.
-    double cursor = margemSuperior;
-    const double primeiro = pagina.linhas.empty() ? cursor : pagina.linhas.front().topo;
-    const double espaco = std::max(primeiro - cursor, 0.4);
-    QByteArray rtf = "\\pard\\plain" + QByteArray(&pagina == &paginas_.front() ? "" : "\\pagebb") + "\\fs2\\sl-"
-        + Numero(Twips(espaco)) + "\\slmult0 " + pagina.formas + "\\par\n";
-    cursor += espaco;
-    for (std::size_t i = 0; i < pagina.linhas.size(); ++i) {
-        const Linha& linha = pagina.linhas[i];
-        double altura = linha.altura;
-        if (i + 1 < pagina.linhas.size())
-            altura = std::max(altura, pagina.linhas[i + 1].topo - cursor);
-        cursor += altura;
-        // The row starts at the left margin: a gap before it that the margin swallows goes.
-        std::vector<const Celula*> celulas;
-        double borda = margemEsquerda;
-        for (const Celula& c : linha.celulas)
-            if (!c.conteudo.isEmpty() || c.direita - borda > kLarguraMinimaMm) {
-                celulas.push_back(&c);
-                borda = c.direita;
-            }
-        rtf += "\\trowd\\trgaph0\\trleft0\\trrh" + Numero(Twips(altura))
+    // An empty paragraph reaches down to the first line, the rows follow one another, each exactly
+    // as tall as the distance to the next one, so that every line stands where it stands on paper
+    // whatever the word processor's own line heights.
+    // Each page a section: LibreOffice keeps a shape behind the text only in a header or before the
+    // document's first table, so the shapes behind go in the page's header (every page has one when
+    // any has, lest a page take the header of the one before). The header needs a millimetre or so
+    // of top margin, which the reports' own margins leave.
+    const double primeiro = pagina.faixas.empty() ? margemSuperior + kEspacoInicialMm : pagina.faixas.front().topo;
+    QByteArray rtf = &pagina == &paginas_.front() ? "\\sectd" : "\\sect\\sectd\\sbkpage";
+    if (comCabecalho)
+        rtf += "\\headery0{\\header\\pard\\plain\\fs2\\sl-20\\slmult0 " + pagina.formasAtras + "\\par}";
+    // An exact line spacing of 0 would be the font's own: a page whose texts start at the paper's
+    // edge has its first paragraph a twip tall.
+    rtf += "\n\\pard\\plain\\fs2\\sl-" + Numero(std::max(1, Twips(primeiro - margemSuperior))) + "\\slmult0 "
+        + pagina.formasFrente + "\\par\n";
+    const auto alguemAlinhado = [](const Coluna& c, bool aDireita) {
+        return std::any_of(c.textos.cbegin(), c.textos.cend(),
+                           [&](const TextoLinha& t) { return (t.alinhamento == Alinhamento::Direita) == aDireita; });
+    };
+    for (std::size_t i = 0; i < pagina.faixas.size(); ++i) {
+        const Faixa& faixa = pagina.faixas[i];
+        const double altura = (i + 1 < pagina.faixas.size() ? pagina.faixas[i + 1].topo : faixa.fundo) - faixa.topo;
+        // Each cell reaches from the one before it to the next text, the room between two texts
+        // going to the one that grows into it (a text aligned left grows rightwards, one aligned
+        // right leftwards); the text stands within it by its indent and space before.
+        std::vector<double> bordas;
+        for (std::size_t k = 0; k + 1 < faixa.colunas.size(); ++k) {
+            const Coluna& a = faixa.colunas[k];
+            const Coluna& b = faixa.colunas[k + 1];
+            const bool aCresce = alguemAlinhado(a, false);
+            const bool bCresce = alguemAlinhado(b, true);
+            const double borda = aCresce == bCresce ? (a.direita + b.esquerda) / 2 : aCresce ? b.esquerda : a.direita;
+            bordas.push_back(std::max(borda, (bordas.empty() ? margemEsquerda : bordas.back()) + kLarguraMinimaMm));
+        }
+        bordas.push_back(std::max(limiteDireito, (bordas.empty() ? margemEsquerda : bordas.back()) + kLarguraMinimaMm));
+
+        rtf += "\\trowd\\trgaph0\\trleft0\\trrh-" + Numero(Twips(altura))
             + "\\trpaddl0\\trpaddr0\\trpaddt0\\trpaddb0\\trpaddfl3\\trpaddfr3\\trpaddft3\\trpaddfb3";
-        for (const Celula* c : celulas)
-            rtf += "\\clvertalt\\cellx" + Numero(Twips(c->direita - margemEsquerda));
+        for (const double borda : bordas)
+            rtf += "\\clvertalt\\cellx" + Numero(Twips(borda - margemEsquerda));
         rtf += '\n';
-        for (const Celula* c : celulas) {
-            const char* alinhamento = c->alinhamento == Alinhamento::Direita ? "\\qr"
-                : c->alinhamento == Alinhamento::Centro                      ? "\\qc"
-                                                                             : "\\ql";
-            rtf += "\\pard\\plain\\intbl" + QByteArray(alinhamento) + (c->conteudo.isEmpty() ? "\\fs2 " : " ")
-                + c->conteudo + "\\cell\n";
+        for (std::size_t k = 0; k < faixa.colunas.size(); ++k) {
+            const double inicio = k == 0 ? margemEsquerda : bordas[k - 1];
+            double fim = faixa.topo;   // where the paragraph before ends
+            const std::vector<TextoLinha>& textos = faixa.colunas[k].textos;
+            for (std::size_t n = 0; n < textos.size(); ++n) {
+                const TextoLinha& t = textos[n];
+                const double antes = std::max(0.0, t.topo - fim);
+                fim += antes + t.altura;
+                rtf += "\\pard\\plain\\intbl"
+                    + (t.alinhamento == Alinhamento::Direita ? "\\qr\\ri" + Numero(std::max(0, Twips(bordas[k] - t.direita)))
+                                                             : "\\ql\\li" + Numero(std::max(0, Twips(t.esquerda - inicio))))
+                    + "\\sb" + Numero(Twips(antes)) + ' ' + t.conteudo + (n + 1 < textos.size() ? "\\par\n" : "\\cell\n");
+            }
         }
         rtf += "\\row\n";
     }
-    return rtf + "\\pard\\plain\\fs2\\sl-20\\slmult0\\par\n";
+    return rtf;
 }
 
 void DestinoRtf::Termina()
 {
     // The margins leave the texts where they stand on paper: the document's text area starts
-    // at its leftmost and topmost text.
-    double esquerda = papel_.width(), direita = 0, topo = papel_.height();
+    // at its leftmost and topmost text and ends below the lowest line of any page, with room for
+    // the document's closing paragraph.
+    double esquerda = papel_.width(), direita = 0, topo = papel_.height(), fundo = 0;
     for (const Pagina& p : paginas_)
-        for (const Linha& l : p.linhas) {
-            topo = std::min(topo, l.topo);
-            for (const Celula& c : l.celulas)
-                if (!c.conteudo.isEmpty()) {
-                    esquerda = std::min(esquerda, c.esquerda);
-                    direita = std::max(direita, c.direita);
-                }
+        for (const Faixa& f : p.faixas) {
+            topo = std::min(topo, f.topo);
+            fundo = std::max(fundo, f.fundo);
+            for (const Coluna& c : f.colunas) {
+                esquerda = std::min(esquerda, c.esquerda);
+                direita = std::max(direita, c.direita);
+            }
         }
     esquerda = std::floor(std::clamp(esquerda, 0.0, papel_.width() / 4));
-    topo = std::floor(std::clamp(topo, 0.0, papel_.height() / 4));
+    topo = std::floor(std::clamp(topo - kEspacoInicialMm, 0.0, papel_.height() / 4));
     const double margemDireita = std::floor(std::clamp(papel_.width() - direita, 0.0, esquerda));
+    const double margemInferior = std::floor(std::clamp(papel_.height() - fundo - kFechoMm, 0.0, papel_.height() / 4));
 
     QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1046\\uc1\n{\\fonttbl";
     for (int i = 0; i < fontes_.size(); ++i)
@@ -238,9 +323,11 @@ void DestinoRtf::Termina()
     rtf += "}\n{\\stylesheet{\\ql\\f0\\fs20\\cf1 Normal;}}\n{\\info{\\title " + Escapa(titulo_) + "}}\n";
     rtf += "\\paperw" + Numero(Twips(papel_.width())) + "\\paperh" + Numero(Twips(papel_.height())) + "\\margl"
         + Numero(Twips(esquerda)) + "\\margr" + Numero(Twips(margemDireita)) + "\\margt" + Numero(Twips(topo)) + "\\margb"
-        + Numero(Twips(topo / 2)) + (papel_.width() > papel_.height() ? "\\landscape" : "") + "\\viewkind1\n";
+        + Numero(Twips(margemInferior)) + (papel_.width() > papel_.height() ? "\\landscape" : "") + "\\viewkind1\n";
+    const bool comCabecalho = std::any_of(paginas_.cbegin(), paginas_.cend(),
+                                          [](const Pagina& p) { return !p.formasAtras.isEmpty(); });
     for (const Pagina& p : paginas_)
-        rtf += Corpo(p, esquerda, topo);
-    rtf += "}\n";
+        rtf += Corpo(p, esquerda, topo, papel_.width() - margemDireita, comCabecalho);
+    rtf += "\\pard\\plain\\fs2\\sl-" + Numero(Twips(kFechoMm / 2)) + "\\slmult0\\par\n}\n";
     GravaDocumento(arquivo_, rtf);
 }

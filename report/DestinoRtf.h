@@ -1,9 +1,11 @@
 #pragma once
 // The report as rich text (RTF) that a word processor edits: every text stays text, each line
-// of a page a table row whose cells stand where the texts stand on paper, so every figure keeps
-// its column; rules and boxes are drawing shapes and pictures PNG shapes at 96 pixels per inch,
-// placed on the page as on paper. Default font Arial 10 pt, black; a page of the document for
-// each page of the report.
+// of a page a table row of exact height (lines so close that one reaches into the next share
+// one) whose cells stand where the texts stand on paper, so every figure keeps its column; each
+// text in the face and size it is drawn in on paper (a figure narrowed to its box included), at
+// its place to a fraction of a point. Rules and boxes are drawing shapes and pictures PNG shapes
+// at 96 pixels per inch, placed on the page as on paper. Default font Arial 10 pt, black; a page
+// of the document, a section of its own, for each page of the report.
 
 #include "report/PaginaRelatorio.h"
 
@@ -18,27 +20,41 @@ public:
     void Termina() override;
 
 private:
-    struct Celula {
+    // A text as drawn on paper, blanks around it left out: a word processor gives them widths of
+    // its own.
+    struct TextoLinha {
         double esquerda = 0;   // mm from the paper's left edge
         double direita = 0;
-        QByteArray conteudo;   // RTF of the text with its character formatting; empty: a gap
+        double topo = 0;       // mm from the paper's top edge to the top of its line
+        double altura = 0;     // mm of a line of the face and size it is drawn in
+        QByteArray conteudo;   // RTF of the text with its character formatting
         Alinhamento alinhamento = Alinhamento::Esquerda;
     };
-    struct Linha {
-        double topo = 0;       // mm from the paper's top edge
-        double altura = 0;     // of its tallest text
-        std::vector<Celula> celulas;
+    // Texts of a row whose extents overlap across: one cell, a paragraph each, top to bottom.
+    struct Coluna {
+        double esquerda = 0;
+        double direita = 0;
+        std::vector<TextoLinha> textos;
+    };
+    // A line of the page, or lines so close that one reaches below the top of the next.
+    struct Faixa {
+        double topo = 0;
+        double fundo = 0;      // the bottom of its lowest text
+        std::vector<Coluna> colunas;   // from left to right
     };
     struct Pagina {
-        std::vector<Linha> linhas;
-        QByteArray formas;     // the page's rules, boxes and pictures
+        std::vector<Faixa> faixas;
+        QByteArray formasAtras;    // the page's filled boxes, behind its texts
+        QByteArray formasFrente;   // its rules, outlines and pictures
     };
 
     int Fonte(const QString& familia);
     int Cor(const QColor& cor);
-    QByteArray Texto(const TextoPagina& texto);
-    QByteArray Formas(const PaginaRelatorio& pagina);
-    QByteArray Corpo(const Pagina& pagina, double margemEsquerda, double margemSuperior) const;
+    TextoLinha Texto(const TextoPagina& texto);
+    // The page's shapes behind its texts (filled boxes), or the others.
+    QByteArray Formas(const PaginaRelatorio& pagina, bool atras);
+    QByteArray Corpo(const Pagina& pagina, double margemEsquerda, double margemSuperior, double limiteDireito,
+                     bool comCabecalho) const;
 
     QString arquivo_;
     QString titulo_;

@@ -42,17 +42,31 @@ QFont FonteDispositivo(const FonteRelatorio& fonte)
     return f;
 }
 
-double LarguraMm(const QString& texto, const FonteRelatorio& fonte)
+namespace {
+constexpr double kPontosPorPolegada = 1200;
+
+QFontMetricsF Metricas(const FonteRelatorio& fonte)
 {
-    constexpr double kPontosPorPolegada = 1200;
     static const QImage referencia = [] {
         QImage imagem(1, 1, QImage::Format_RGB32);
         imagem.setDotsPerMeterX(qRound(kPontosPorPolegada / 0.0254));
         imagem.setDotsPerMeterY(qRound(kPontosPorPolegada / 0.0254));
         return imagem;
     }();
-    return QFontMetricsF(FonteDispositivo(fonte), &referencia).horizontalAdvance(texto) / (kPontosPorPolegada / 25.4);
+    return QFontMetricsF(FonteDispositivo(fonte), &referencia);
 }
+
+double EmMm(double pixels) { return pixels / (kPontosPorPolegada / 25.4); }
+} // namespace
+
+double LarguraMm(const QString& texto, const FonteRelatorio& fonte)
+{
+    return EmMm(Metricas(fonte).horizontalAdvance(texto));
+}
+
+double AcimaDaBaseMm(const FonteRelatorio& fonte) { return EmMm(Metricas(fonte).ascent()); }
+
+double AlturaLinhaMm(const FonteRelatorio& fonte) { return EmMm(Metricas(fonte).height()); }
 
 FonteRelatorio FonteQueCabe(const QString& numero, const FonteRelatorio& fonte, double larguraMm)
 {

@@ -25,6 +25,11 @@ QFont FonteDispositivo(const FonteRelatorio& fonte);
 // outlines scale with the resolution, so the screen, the printer and the PDF agree with it.
 double LarguraMm(const QString& texto, const FonteRelatorio& fonte);
 
+// Millimetres from the top of a line of `fonte` down to its baseline, and from the top to the
+// bottom, measured as LarguraMm measures.
+double AcimaDaBaseMm(const FonteRelatorio& fonte);
+double AlturaLinhaMm(const FonteRelatorio& fonte);
+
 // The font a number is drawn in within `larguraMm`: `fonte` itself when the number fits, else its
 // face stepped down by half points until it fits. A number is never cut: at the smallest size,
 // `kMenorTamanhoNumero`, it fits or stands over its box's edge.

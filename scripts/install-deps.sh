@@ -18,6 +18,7 @@ PACKAGES=(
   locales
   libxcb1-dev
   xvfb x11-apps
+  libreoffice-writer-nogui
 )
 
 missing=()

@@ -92,6 +92,35 @@ TEST_F(Dispositivos, EveryRowReadBackOnItsLineWithItsAmountAndTheSumsAtTheEnd)
     }
 }
 
+// LibreOffice Writer lays the RTF out as the PDF: texts from the paper's top edge, a line reaching
+// into the next, blanks before and between words; on pages with their margins, a text over a
+// shading.
+TEST(DispositivosProcessadorTexto, WordProcessorLaysTheRtfOutAsThePdf)
+{
+    const struct {
+        const char* caso;
+        QMarginsF margens;
+        bool sombra;
+    } casos[] = {{"no margins", {}, false}, {"shading", Relatorio().margens, true}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        PastaTemporaria pasta;
+        RelatorioDeTeste r{Linhas()};
+        r.relatorio.margens = caso.margens;
+        auto& cabecalho = r.relatorio.cabecalhoPagina;
+        if (caso.sombra)
+            cabecalho.Adiciona<Retangulo>("sombra", QRectF(150, 0, 60, 8), QColor(0xe0, 0xe0, 0xe0));
+        cabecalho.Adiciona<Rotulo>("sombreado", QRectF(155, 1, 50, 5), "Sobre a sombra");
+        cabecalho.Adiciona<Rotulo>("proxima", QRectF(60, 3, 80, 5), "   Recuado  por  brancos");
+        const QString pdf = pasta.Caminho() + "Report.pdf";
+        const QString rtf = pasta.Caminho() + "Report.rtf";
+        ExportaRelatorio(r.relatorio, FormatoExportacao::Pdf, pdf);
+        ExportaRelatorio(r.relatorio, FormatoExportacao::Rtf, rtf);
+        const ComparacaoLeiaute comparacao = ComparaRtfNoLibreOffice(pdf, rtf, pasta.Caminho() + "libreoffice", 2);
+        EXPECT_TRUE(comparacao.diferencas.isEmpty()) << comparacao.diferencas.join('\n').toStdString();
+    }
+}
+
 TEST_F(Dispositivos, DotMatrixCutsATextAtItsBoxAsPaperDoesButNeverAFigure)
 {
     RelatorioDeTeste relatorio{{{"A", "A001", 123456789.12}}};   // 14 characters in a box for 11 at 10 cpi

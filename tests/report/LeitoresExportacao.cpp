@@ -1,11 +1,16 @@
 #include "tests/report/LeitoresExportacao.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -316,4 +321,158 @@ const LinhaLida* LinhaCom(const DocumentoLido& documento, const QString& texto)
             if (c.texto.trimmed() == texto.trimmed())
                 return &linha;
     return nullptr;
+}
+
+namespace {
+
+// A word of a PDF page as pdftotext -bbox places it, in points from the page's top-left corner.
+struct PalavraPdf {
+    QString texto;
+    double esquerda = 0;
+    double topo = 0;
+    double direita = 0;
+    double baixo = 0;
+};
+using PaginaPdf = std::vector<PalavraPdf>;
+
+// The words of every page of a PDF file; empty when pdftotext cannot read it.
+std::vector<PaginaPdf> PalavrasDoPdf(const QString& arquivoPdf)
+{
+    const Saida s = Executa(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), arquivoPdf, QStringLiteral("-")});
+    if (s.codigo != 0)
+        return {};
+    static const QRegularExpression palavra(QStringLiteral(
+        "<page |<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));
+    std::vector<PaginaPdf> paginas;
+    for (auto it = palavra.globalMatch(QString::fromUtf8(s.saida)); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0) == QStringLiteral("<page ")) {
+            paginas.emplace_back();
+            continue;
+        }
+        if (paginas.empty())
+            break;
+        QString texto = m.captured(5);
+        texto.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        paginas.back().push_back({texto, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                                  m.captured(4).toDouble()});
+    }
+    return paginas;
+}
+
+// Converts `documento` to PDF with LibreOffice Writer, headless, in a profile of its own, into
+// `pastaSaida`; returns the PDF's path, or an empty one with the reason in `falha`.
+QString ConvertePeloLibreOffice(const QString& documento, const QString& pastaSaida, QString& falha)
+{
+    QTemporaryDir perfil;
+    const Saida s = Executa(QStringLiteral("soffice"),
+                            {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(perfil.path()).toString(),
+                             QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                             QStringLiteral("pdf"), QStringLiteral("--outdir"), pastaSaida, documento});
+    const QString pdf = QDir(pastaSaida).filePath(QFileInfo(documento).completeBaseName() + QStringLiteral(".pdf"));
+    if (QFileInfo::exists(pdf))
+        return pdf;
+    falha = QStringLiteral("LibreOffice did not convert %1 (exit %2): %3")
+                .arg(documento)
+                .arg(s.codigo)
+                .arg(QString::fromLocal8Bit(s.saida + s.erros));
+    return {};
+}
+
+ComparacaoLeiaute ComparaLeiaute(const std::vector<PaginaPdf>& original, const std::vector<PaginaPdf>& lido,
+                                 double toleranciaPontos)
+{
+    ComparacaoLeiaute comparacao;
+    if (original.size() != lido.size())
+        comparacao.diferencas << QStringLiteral("%1 pages, not %2").arg(lido.size()).arg(original.size());
+    for (std::size_t p = 0; p < std::min(original.size(), lido.size()); ++p) {
+        const PaginaPdf& esperadas = original[p];
+        const PaginaPdf& lidas = lido[p];
+        const QString pagina = QStringLiteral("page %1: ").arg(p + 1);
+        if (esperadas.size() != lidas.size())
+            comparacao.diferencas << pagina + QStringLiteral("%1 words, not %2").arg(lidas.size()).arg(esperadas.size());
+        std::vector<bool> usadas(lidas.size());
+        for (const PalavraPdf& e : esperadas) {
+            std::optional<std::size_t> melhor;
+            double desvioMelhor = 0;
+            for (std::size_t i = 0; i < lidas.size(); ++i) {
+                if (usadas[i] || lidas[i].texto != e.texto)
+                    continue;
+                const double desvio = std::max({std::abs(lidas[i].esquerda - e.esquerda),
+                                                std::abs(lidas[i].direita - e.direita), std::abs(lidas[i].baixo - e.baixo)});
+                if (!melhor || desvio < desvioMelhor) {
+                    melhor = i;
+                    desvioMelhor = desvio;
+                }
+            }
+            if (!melhor) {
+                comparacao.diferencas
+                    << pagina + QStringLiteral("\"%1\" at (%2, %3) is missing").arg(e.texto).arg(e.esquerda).arg(e.baixo);
+                continue;
+            }
+            usadas[*melhor] = true;
+            comparacao.maiorDesvio = std::max(comparacao.maiorDesvio, desvioMelhor);
+            if (desvioMelhor > toleranciaPontos)
+                comparacao.diferencas << pagina + QStringLiteral("\"%1\" at (%2-%3, %4) stands at (%5-%6, %7)")
+                                                      .arg(e.texto)
+                                                      .arg(e.esquerda)
+                                                      .arg(e.direita)
+                                                      .arg(e.baixo)
+                                                      .arg(lidas[*melhor].esquerda)
+                                                      .arg(lidas[*melhor].direita)
+                                                      .arg(lidas[*melhor].baixo);
+        }
+    }
+    return comparacao;
+}
+
+// The words of `paginas` (read from `arquivoPdf`) that do not show on the page rendered in grey.
+std::vector<PalavraPdf> PalavrasEncobertas(const QString& arquivoPdf, const std::vector<PaginaPdf>& paginas)
+{
+    constexpr int kPontosPorPolegada = 150;
+    QTemporaryDir pasta;
+    const QString prefixo = pasta.filePath(QStringLiteral("pagina"));
+    Executa(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(kPontosPorPolegada),
+                                         arquivoPdf, prefixo});
+    std::vector<PalavraPdf> encobertas;
+    for (std::size_t p = 0; p < paginas.size(); ++p) {
+        // pdftoppm numbers the pages with as many digits as the last one takes.
+        QImage imagem;
+        for (int digitos = 1; digitos <= 4 && imagem.isNull(); ++digitos)
+            imagem.load(QStringLiteral("%1-%2.pgm").arg(prefixo).arg(p + 1, digitos, 10, QChar(u'0')));
+        for (const PalavraPdf& palavra : paginas[p]) {
+            const double escala = kPontosPorPolegada / 72.0;
+            const QRect caixa = QRect(QPoint(int(palavra.esquerda * escala), int(palavra.topo * escala)),
+                                      QPoint(int(palavra.direita * escala), int(palavra.baixo * escala)))
+                                    .intersected(imagem.rect());
+            bool aparece = false;
+            for (int y = caixa.top(); y <= caixa.bottom() && !aparece; ++y)
+                for (int x = caixa.left(); x <= caixa.right() && !aparece; ++x)
+                    aparece = qGray(imagem.pixel(x, y)) < 192;
+            if (!aparece)
+                encobertas.push_back(palavra);
+        }
+    }
+    return encobertas;
+}
+
+} // namespace
+
+ComparacaoLeiaute ComparaRtfNoLibreOffice(const QString& pdf, const QString& rtf, const QString& pastaSaida,
+                                          double toleranciaPontos)
+{
+    QString falha;
+    const QString convertido = ConvertePeloLibreOffice(rtf, pastaSaida, falha);
+    if (convertido.isEmpty())
+        return {{falha}, 0};
+    const std::vector<PaginaPdf> lidas = PalavrasDoPdf(convertido);
+    ComparacaoLeiaute comparacao = ComparaLeiaute(PalavrasDoPdf(pdf), lidas, toleranciaPontos);
+    for (const PalavraPdf& palavra : PalavrasEncobertas(convertido, lidas))
+        comparacao.diferencas
+            << QStringLiteral("\"%1\" at (%2, %3) does not show").arg(palavra.texto).arg(palavra.esquerda).arg(palavra.baixo);
+    return comparacao;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Exported files read back by real readers (a Python XML parser, unrtf, ssconvert, wks2raw) or,
 // for the dot-matrix printer's bytes, by an interpreter of the ESC/P codes the printer obeys;
-// each gives the document's lines with the texts of their cells from left to right.
+// each gives the document's lines with the texts of their cells from left to right. Documents
+// a word processor lays out are also converted to PDF by LibreOffice Writer and their words'
+// places compared with the program's own PDF.
 
 #include "report/Exportacao.h"
 
@@ -35,3 +37,19 @@ bool EhQuantiaImpressa(const QString& texto);
 
 // The first line holding a cell whose text, blanks trimmed, is `texto`; null when none does.
 const LinhaLida* LinhaCom(const DocumentoLido& documento, const QString& texto);
+
+// The RTF export `rtf` as LibreOffice Writer lays it out (converted to PDF into `pastaSaida`, in a
+// profile of its own, so that conversions may run side by side) against the program's PDF `pdf`
+// of the same report, word by word as pdftotext -bbox places them. `diferencas`: a failed
+// conversion; a different number of pages or of words on a page; a word of `pdf` with no word of
+// the same text on the same page of the conversion, or whose nearest one stands more than
+// `toleranciaPontos` away (left edge, right edge or bottom); a word of the conversion that does
+// not show on its page rendered in grey (no pixel of its box darker than a light shading, as when
+// something is painted over it). Each a line for a person; none when the layouts agree.
+// `maiorDesvio`: the largest of those distances over the words matched, in points.
+struct ComparacaoLeiaute {
+    QStringList diferencas;
+    double maiorDesvio = 0;
+};
+ComparacaoLeiaute ComparaRtfNoLibreOffice(const QString& pdf, const QString& rtf, const QString& pastaSaida,
+                                          double toleranciaPontos);

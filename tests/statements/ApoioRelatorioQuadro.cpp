@@ -4,9 +4,11 @@
 #include "tests/report/LeitoresExportacao.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QSaveFile>
 
 #include <QRegularExpression>
@@ -180,6 +182,31 @@ void RelatorioQuadroTeste::VerificaPlanilha(Relatorio& relatorio, const QStringL
             EXPECT_GT(achados, 0) << cabecalho.toStdString();
         }
     }
+}
+
+void RelatorioQuadroTeste::VerificaNoProcessadorDeTexto(Relatorio& relatorio, const QString& caso) const
+{
+    // A word a reader lays out with the same font at the same size lands within a fraction of a
+    // point of where the program drew it; a wrapped or misplaced text lands lines or columns away.
+    constexpr double kToleranciaPontos = 2;
+    const QString pdf = pasta.Caminho() + caso + ".pdf";
+    const QString rtf = pasta.Caminho() + caso + ".rtf";
+    ExportaRelatorio(relatorio, FormatoExportacao::Pdf, pdf);
+    ExportaRelatorio(relatorio, FormatoExportacao::Rtf, rtf);
+    const QString pastaConvertidos = pasta.Caminho() + "libreoffice";
+    const ComparacaoLeiaute comparacao = ComparaRtfNoLibreOffice(pdf, rtf, pastaConvertidos, kToleranciaPontos);
+    EXPECT_TRUE(comparacao.diferencas.isEmpty()) << comparacao.diferencas.mid(0, 40).join('\n').toStdString();
+    RecordProperty(("maior_desvio_pontos_" + caso).toStdString(),
+                   QString::number(comparacao.maiorDesvio, 'f', 2).toStdString());
+
+    const QString convertido = pastaConvertidos + "/" + caso + ".pdf";
+    const QString prefixo = nome_ + "_" + caso + "_";
+    QDir renderizacoes(PastaRenderizacoes());
+    for (const QString& antiga : renderizacoes.entryList({prefixo + "pdf-*.png", prefixo + "libreoffice-*.png"}))
+        renderizacoes.remove(antiga);
+    for (const auto& [arquivo, sufixo] : {std::pair{pdf, "pdf"}, {convertido, "libreoffice"}})
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                                       arquivo, PastaRenderizacoes() + prefixo + sufixo});
 }
 
 #ifdef PEL_GRAVA_REFERENCIAS

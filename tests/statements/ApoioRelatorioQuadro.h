@@ -72,6 +72,12 @@ protected:
     // " | "), in reading order and none else, and the last page's description.
     void VerificaDispositivos(Relatorio& relatorio, const QStringList& corpoEsperado, int paginas) const;
 
+    // Exports to PDF and to RTF, has LibreOffice Writer convert the RTF to PDF and checks that it
+    // lays the statement out as the program's PDF does: the same pages, every word of them whole,
+    // within a few points of its place and not covered by anything. Leaves PNG renderings of both
+    // for a person.
+    void VerificaNoProcessadorDeTexto(Relatorio& relatorio, const QString& caso) const;
+
     // The reference text of a case, which `atual` must equal; a missing or unreadable
     // reference fails the test. Built as the references' writer (see pel_add_golden_test), it
     // writes `atual` as the reference instead.

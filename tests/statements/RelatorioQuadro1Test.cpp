@@ -185,6 +185,16 @@ TEST_F(RelatorioQuadro1Teste, EveryDocumentDeviceCarriesEachRowsAmountsOnTheRows
     }
 }
 
+// Three pages, the widest amounts among them drawn smaller to fit their boxes.
+TEST_F(RelatorioQuadro1Teste, WordProcessorLaysTheRtfOutAsThePdf)
+{
+    std::vector<LinhaQ1> linhas = Demonstrativo(70);
+    linhas[1].prevInicial = linhas[2].prevAtual = linhas[3].acumulado = kMaiorQuantia;
+    linhas[1].acumulado = linhas[2].prevInicial = linhas[3].prevAtual = -kMaiorQuantia;
+    Monta(linhas);
+    VerificaNoProcessadorDeTexto(relatorio->relatorio, "processador_texto");
+}
+
 // Whether the four texts of each detail line printed bold, in the order of the lines.
 std::vector<bool> NegritoPorLinha(const PaginaRelatorio& pagina)
 {

@@ -360,6 +360,22 @@ TEST_F(RelatorioQuadro2Teste, EveryDocumentDeviceCarriesEveryAmountOfTheBodyInOr
     VerificaDispositivos(relatorio->relatorio, CorpoEsperado(linhas), 2);
 }
 
+// Two pages of the statement, and the widest amounts drawn smaller to fit their boxes.
+TEST_F(RelatorioQuadro2Teste, WordProcessorLaysTheRtfOutAsThePdf)
+{
+    std::vector<LinhaQ2> linhas = Demonstrativo();
+    const std::vector<LinhaQ2> mais = MaisReceitas(1, 12);
+    linhas.insert(linhas.begin() + 7, mais.begin(), mais.end());
+    Monta(linhas);
+    VerificaNoProcessadorDeTexto(relatorio->relatorio, "processador_texto");
+
+    linhas = Demonstrativo();
+    linhas.front().prevInicial = linhas.front().prevAtual = linhas.front().acumulado = kMaiorQuantia;
+    linhas.back().prevInicial = linhas.back().prevAtual = linhas.back().acumulado = -kMaiorQuantia;
+    Monta(linhas);
+    VerificaNoProcessadorDeTexto(relatorio->relatorio, "processador_texto_largos");
+}
+
 TEST_F(RelatorioQuadro2Teste, EmptyTableMatchesItsReferenceText)
 {
     Monta({});

@@ -335,6 +335,15 @@ TEST_F(RelatorioQuadro3Teste, EveryDocumentDeviceCarriesEveryAmountOfTheBodyInOr
     VerificaDispositivos(relatorio->relatorio, CorpoEsperado(linhas), 3);
 }
 
+// Three pages of the statement, in ordinary amounts and in the widest ones.
+TEST_F(RelatorioQuadro3Teste, WordProcessorLaysTheRtfOutAsThePdf)
+{
+    Monta(DemonstrativoLongo(30));
+    VerificaNoProcessadorDeTexto(relatorio->relatorio, "processador_texto");
+    Monta(DemonstrativoLargo());
+    VerificaNoProcessadorDeTexto(relatorio->relatorio, "processador_texto_largos");
+}
+
 TEST_F(RelatorioQuadro3Teste, EmptyTableMatchesItsReferenceText)
 {
     Monta({});

@@ -214,6 +214,22 @@ TEST_F(RelatorioQuadro5Teste, WidestAmountsAndPercentagesPrintWhole)
     EXPECT_TRUE(texto.contains("-123456789,12 %"));
 }
 
+// The statement with its three parts, in ordinary amounts and in the widest ones.
+TEST_F(RelatorioQuadro5Teste, WordProcessorLaysTheRtfOutAsThePdf)
+{
+    Monta(ReceitasDemonstracao, 1, DespesasDemonstracao);
+    VerificaNoProcessadorDeTexto(relatorio->relatorio, "processador_texto");
+
+    std::vector<LinhaQ5C> despesas = DespesasDemonstracao;
+    for (LinhaQ5C& l : despesas) {
+        l.dotacao = l.liquidado = kMaiorQuantia;
+        l.empenhado = l.pago = -kMaiorQuantia;
+    }
+    Monta({{1, "Próprias", kMaiorQuantia, -kMaiorQuantia}, {2, "Transferências da União", 1000.00, 1000.00}}, 1,
+          despesas, kMaiorQuantia, -kMaiorQuantia);
+    VerificaNoProcessadorDeTexto(relatorio->relatorio, "processador_texto_largos");
+}
+
 TEST_F(RelatorioQuadro5Teste, TheMinimumsTotalLinePrintsNoFigure)
 {
     Monta(ReceitasDemonstracao, 1, DespesasDemonstracao);
