@@ -36,15 +36,10 @@ int main(int argc, char** argv)
         return EXIT_FAILURE;
     }
     // A signal ends the main loop (and any loop of a modal window) through the loop itself.
-    PreparaEncerramento({[](int codigo) {
-                             if (QCoreApplication* aplicacao = QCoreApplication::instance())
-                                 QMetaObject::invokeMethod(
-                                     aplicacao, [codigo] { QCoreApplication::exit(codigo); },
-                                     Qt::QueuedConnection);
-                         },
-                         InterrompeOperacoesDoBanco, FechaConexoesDoBanco});
+    PreparaEncerramento({InterrompeOperacoesDoBanco, AbandonaOperacoesDoBanco, FechaConexoesDoBanco});
     VigiaTelaGrafica();
     Aplicacao app(argc, argv);
+    LacoPrincipal laco;
     AdotaIdiomaBrasileiro();
     ExibidorMensagensQt exibidor;
     DefineExibidorMensagens(&exibidor);
@@ -70,7 +65,7 @@ int main(int argc, char** argv)
     if (!janela.FormCreate())
         return EXIT_FAILURE;
     janela.showMaximized();
-    const int resultado = QApplication::exec();
+    const int resultado = laco.Executa();
     DMImg = nullptr;
     return resultado;
 }
