@@ -135,7 +135,7 @@ void esperaAparecer(QWidget* janela)
 }
 
 // Time the statements are asked to end after a cancel before the attachments are dropped.
-constexpr int prazoPedidoInterrupcaoMs = 500;
+constexpr int prazoPedidoInterrupcaoMs = 250;
 constexpr int intervaloInterrupcoesMs = 100;
 
 } // namespace
