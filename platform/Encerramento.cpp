@@ -1,6 +1,7 @@
 #include "platform/Encerramento.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -37,7 +38,8 @@ sigset_t sinaisDeEncerramento()
     return sinais;
 }
 
-// A program started from this one gets the signals as any program does.
+// A program started from this one gets the signals as any program does. Async-signal-safe: it
+// runs in a child between its creation and the program's start.
 void desbloqueiaNoFilho()
 {
     const sigset_t sinais = sinaisDeEncerramento();
@@ -103,6 +105,12 @@ void FechaConexoesAoSair()
 {
     if (preparado && !fechamentoNaSaidaRegistrado.exchange(true))
         std::atexit(fechaConexoesNaSaida);
+}
+
+void DesbloqueiaSinaisNoFilho(QProcess& processo)
+{
+    // Runs in the child before the program is started: only calls safe there.
+    processo.setChildProcessModifier(desbloqueiaNoFilho);
 }
 
 int EncerramentoPedido() { return codigoPedido.load(); }

@@ -12,7 +12,9 @@
 // again, first asking each to end and then dropping the attachments, so that a statement ends
 // even on a server that no longer answers; the program then closes its windows and connections
 // as usual. A process that has not ended a few seconds later ends at once, with that code.
-// Child processes start with the signals unblocked.
+// Child processes start with the signals unblocked (DesbloqueiaSinaisNoFilho).
+
+class QProcess;
 
 struct AcoesEncerramento {
     // Plain functions: the module's thread may still call them while the process's exit
@@ -36,6 +38,12 @@ void PreparaEncerramento(AcoesEncerramento acoes);
 // (those run in the reverse order of their registration), so call it once the client library
 // is loaded. Only the first call counts; nothing happens before PreparaEncerramento.
 void FechaConexoesAoSair();
+
+// A child that `processo` starts begins with the signals unblocked, as any program's children
+// do. Qt starts its children without the fork handlers that unblock them otherwise, and a child
+// would inherit the mask of the starting thread: a print queue's "lp" that SIGTERM cannot stop.
+// Call before starting it (start or startDetached).
+void DesbloqueiaSinaisNoFilho(QProcess& processo);
 
 // The exit code a stop request asked for (128 + the signal's number), 0 while none came.
 int EncerramentoPedido();

@@ -1,5 +1,6 @@
 #include "report/EnvioEmail.h"
 
+#include "platform/Encerramento.h"
 #include "platform/Erro.h"
 
 #include <QFileInfo>
@@ -31,6 +32,7 @@ void AnexaAoEmail(const QString& arquivo)
 {
     const QString caminho = QFileInfo(arquivo).absoluteFilePath();
     QProcess processo;
+    DesbloqueiaSinaisNoFilho(processo);
     processo.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromLatin1(kEsperaXdgEmail),
                                           QStringLiteral("sh"), QStringLiteral("--attach"), caminho});
     const bool terminou = processo.waitForFinished(30000);

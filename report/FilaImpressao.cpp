@@ -1,5 +1,6 @@
 #include "report/FilaImpressao.h"
 
+#include "platform/Encerramento.h"
 #include "platform/Erro.h"
 
 #include <QProcess>
@@ -7,6 +8,7 @@
 void EnviaParaFilaImpressao(const QByteArray& bytes, const QString& nomeTrabalho)
 {
     QProcess lp;
+    DesbloqueiaSinaisNoFilho(lp);
     lp.start(QStringLiteral("lp"), {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("raw"),
                                     QStringLiteral("-t"), nomeTrabalho});
     if (!lp.waitForStarted())
