@@ -27,9 +27,8 @@ const char* const kMensagemDriver =
     "\r"
     "O Sistema será finalizado.";
 
-} // namespace
-
-int main(int argc, char** argv)
+// The program from the display's check to the main loop's end.
+int Executa(int argc, char** argv)
 {
     if (!TelaGraficaDisponivel(argc, argv)) {
         std::fputs(kMensagemSemTelaGrafica, stderr);
@@ -68,4 +67,15 @@ int main(int argc, char** argv)
     const int resultado = laco.Executa();
     DMImg = nullptr;
     return resultado;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int codigo = Executa(argc, argv);
+    // A stop request ends the program with its own code, whichever way start-up or the main
+    // loop ended under it (a statement it interrupted, a message box it closed).
+    const int pedido = EncerramentoPedido();
+    return pedido ? pedido : codigo;
 }
