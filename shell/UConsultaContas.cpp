@@ -595,16 +595,18 @@ void TFrmConsultaContas::Pesquisa(const ComandoConsulta& comando)
     for (const auto& [nome, valor] : comando.parametros)
         sqlConsulta.ParamByName(nome).SetValue(valor);
     cdsConsulta.SetCommandText(comando.texto);
+    bool concluida = false;
     {
         // A failure closes the wait window on its way to the default error display. The grid
         // shows its own copy of the rows, so the dataset is the work's alone while it runs.
         AguardeVistaAberta aguarde;
-        if (!aguarde.Executa([this] { cdsConsulta.Open(); })) {
-            cdsConsulta.Close();
-            MostraMensagem(QStringLiteral("A consulta foi cancelada."), QCoreApplication::applicationName(),
-                           IconeMensagem::Informacao);
-            return;
-        }
+        concluida = aguarde.Executa([this] { cdsConsulta.Open(); });
+    }
+    if (!concluida) {
+        cdsConsulta.Close();
+        MostraMensagem(QStringLiteral("A consulta foi cancelada."), QCoreApplication::applicationName(),
+                       IconeMensagem::Informacao);
+        return;
     }
     try {
         ConfereCampos(cdsConsulta.FieldDefs());
