@@ -8,6 +8,7 @@
 #include "tests/statements/ApoioJanelaQuadro.h"
 #include "tests/support/PastaTemporaria.h"
 #include "tests/support/ServidorFirebird.h"
+#include "tools/ExecutorIsql.h"
 #include "tools/LoteInsercao.h"
 #include "widgets/TPainelGradiente.h"
 
@@ -46,15 +47,20 @@ class JanelaQuadro3 : public JanelaQuadroTeste<TFrmQuadro3> {
 protected:
     void Prepara(const QString& servidor = QString())
     {
+        Preenche();
+        if (!servidor.isEmpty())
+            ambiente_.ServidoPor(servidor);
+        Abre();
+    }
+
+    void Preenche()
+    {
         ambiente_.Base().Grava(LoteInsercao()
                                    .Adiciona(ClienteTeste())
                                    .Adiciona(Receita{.CODRE = QStringLiteral("1112.02.00.00"),
                                                      .NOMRE = QStringLiteral("IPTU"), .CODRENUMERO = QString()})
                                    .Adiciona(Subfuncao{.SUBFUNCAO = "301", .NOME = "Atenção Básica"})
                                    .Adiciona(kDiario));
-        if (!servidor.isEmpty())
-            ambiente_.ServidoPor(servidor);
-        Abre();
     }
 };
 
@@ -213,6 +219,55 @@ TEST_F(JanelaQuadro3, TeclasNaFilaDuranteAGeracaoNaoImprimemDeNovoNemFecham)
     EXPECT_EQ(consultas.textos.size(), 10u);
     EXPECT_TRUE(janela_->isVisible());
     EXPECT_EQ(janela_->cdsQ3.RecordCount(), 2);
+}
+
+// The economic categories become a view that takes minutes to compute: Quadro 3's queries that
+// name them run that long.
+void CategoriasDemoradas(const BaseExercicio& base)
+{
+    ExecutaIsql("CONNECT " + LiteralSql(base.Caminho()) + " USER 'SYSDBA';\n"
+                "DROP TABLE TABCATEC;\n"
+                "CREATE VIEW TABCATEC (CATEC, NOME) AS SELECT CAST('3.3.90.30.00' AS VARCHAR(12)), "
+                "CAST('Material de Consumo' AS VARCHAR(60)) FROM RDB$DATABASE WHERE (SELECT COUNT(*) "
+                "FROM RDB$FIELDS A, RDB$FIELDS B, RDB$FIELDS C, RDB$FIELDS D) > 0;\n"
+                "GRANT SELECT ON TABCATEC TO ROLE RoleName;\nCOMMIT;\n");
+}
+
+// On the embedded engine, a generation that would take minutes: "Cancelar" ends it within a
+// second, the user is told and nothing is previewed; the database answers again at once.
+TEST_F(JanelaQuadro3, GeracaoDemoradaCanceladaNoMotorEmbutido)
+{
+    Preenche();
+    CategoriasDemoradas(ambiente_.Base());
+    Abre();
+    Datas(QStringLiteral("01/01/2013"), QStringLiteral("31/03/2013"));
+    GravadorComAguarde gravador;
+    ContaVisualizacoes visualizacoes;
+    QElapsedTimer desdeAJanela;
+    QElapsedTimer desdeOCancelamento;
+    QTimer cancela;
+    cancela.setInterval(20);
+    QObject::connect(&cancela, &QTimer::timeout, [&] {
+        if (!frmAguardeVista || desdeOCancelamento.isValid())
+            return;
+        if (!desdeAJanela.isValid())
+            desdeAJanela.start();
+        if (desdeAJanela.elapsed() < 300)   // the batch's statements under way
+            return;
+        desdeOCancelamento.start();
+        QTest::mouseClick(frmAguardeVista->btnCancelar, Qt::LeftButton);
+    });
+    cancela.start();
+    QTest::mouseClick(janela_->BtnImprimir, Qt::LeftButton);
+    cancela.stop();
+
+    ASSERT_TRUE(desdeOCancelamento.isValid());
+    EXPECT_LT(desdeOCancelamento.elapsed(), 1000);
+    ASSERT_EQ(gravador.mensagens.size(), 1);
+    EXPECT_EQ(gravador.mensagens[0].texto,
+              QStringLiteral("A geração do quadro foi cancelada. Nenhum relatório foi emitido."));
+    EXPECT_EQ(visualizacoes.vezes, 0);
+    EXPECT_EQ(ReceitasSemCodigoNumerico(), 1);
 }
 
 // Stops the Firebird server process (SIGSTOP) when the generator, on its work thread, makes its
