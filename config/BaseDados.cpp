@@ -192,12 +192,25 @@ void Tdm::InterrompeOperacoes()
     ConexaoAnt.Interrompe();
 }
 
+void Tdm::AbandonaOperacoes()
+{
+    Conexao.Abandona();
+    ConexaoAnt.Abandona();
+}
+
 void InterrompeOperacoesDoBanco()
 {
     // The signal's thread must never wait on a module that is being closed.
     const std::unique_lock trava(trocaModulo, std::try_to_lock);
     if (trava.owns_lock() && moduloVivo)
         moduloVivo->InterrompeOperacoes();
+}
+
+void AbandonaOperacoesDoBanco()
+{
+    const std::unique_lock trava(trocaModulo, std::try_to_lock);
+    if (trava.owns_lock() && moduloVivo)
+        moduloVivo->AbandonaOperacoes();
 }
 
 void FechaConexoesDoBanco()

@@ -62,6 +62,9 @@ public:
     void FechaConexoes();
     // From any thread: the statements running on the module's connections end with an error.
     void InterrompeOperacoes();
+    // From any thread: they end at once, even on a server that no longer answers, and the
+    // connections are of no further use until FechaConexoes (TSQLConnection::Abandona).
+    void AbandonaOperacoes();
 
     // Before-connect handlers: read the configuration, test the database, then point the
     // connection at the driver module, the client library and the database. A failed test
@@ -76,9 +79,11 @@ private:
 
 extern Tdm* dm;
 
-// The two above on the data module while one exists, from its creation on (start-up's first
+// The three above on the data module while one exists, from its creation on (start-up's first
 // read included), safe against its destruction on another thread: for the program's end on a
-// signal (interrupting, from the signal's thread) and at a process exit that skips the main
-// routine's clean-up (closing).
+// signal (interrupting and abandoning, from the signal's thread), for the user's cancelling of
+// a long work (from the user-interface thread while another thread works) and at a process
+// exit that skips the main routine's clean-up (closing).
 void InterrompeOperacoesDoBanco();
+void AbandonaOperacoesDoBanco();
 void FechaConexoesDoBanco();

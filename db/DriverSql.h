@@ -42,6 +42,11 @@ public:
     // Callable from any thread while another runs Executa: the statement running now ends
     // with an error; nothing happens when none runs.
     virtual void Interrompe() = 0;
+    // Callable from any thread while another runs Executa: the statement running now, and any
+    // run later, ends at once with an error, even on a server that no longer answers (which a
+    // request to end, as Interrompe sends, would wait on for ever). The attachment is of no
+    // further use but to be destroyed.
+    virtual void Abandona() = 0;
 };
 
 class DriverSql {

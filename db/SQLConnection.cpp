@@ -8,7 +8,6 @@
 #include <atomic>
 #include <dlfcn.h>
 #include <limits>
-#include <system_error>
 #include <thread>
 
 TSQLConnection::~TSQLConnection() { Close(); }
@@ -54,6 +53,7 @@ void TSQLConnection::Close()
     const std::lock_guard trava(trocaConexao_);
     anexos_.clear();
     conexao_.reset();
+    abandonada_ = false;
 }
 
 void TSQLConnection::Interrompe()
@@ -66,6 +66,18 @@ void TSQLConnection::Interrompe()
     for (const std::unique_ptr<ConexaoDriver>& anexo : anexos_)
         if (anexo)
             anexo->Interrompe();
+}
+
+void TSQLConnection::Abandona()
+{
+    const std::unique_lock trava(trocaConexao_, std::try_to_lock);
+    if (!trava.owns_lock() || !conexao_)
+        return;
+    abandonada_ = true;
+    conexao_->Abandona();
+    for (const std::unique_ptr<ConexaoDriver>& anexo : anexos_)
+        if (anexo)
+            anexo->Abandona();
 }
 
 ResultadoSql TSQLConnection::Executa(const QString& sql, const std::vector<Value>& parametros)
@@ -133,12 +145,17 @@ std::vector<ResultadoLote> TSQLConnection::ExecutaLote(const std::vector<QString
     }
     DistribuicaoLote distribuicao(sqls);
     DriverSql* driver = carregaDriver();
-    std::vector<std::thread> threads;
+    // Declared after what the threads use, so that leaving by an error joins them first.
+    std::vector<std::jthread> threads;
     threads.reserve(extras);
     for (std::size_t k = 0; k < extras; ++k) {
         const auto trabalho = [this, k, driver, &distribuicao] {
             ConexaoDriver* anexo = anexos_[k].get();
             if (!anexo) {
+                // A connection given up opens nothing more: a server that stopped answering
+                // would hold the attachment's opening for its whole time limit.
+                if (abandonada_)
+                    return;
                 std::unique_ptr<ConexaoDriver> nova;
                 try {
                     nova = driver->Conecta(VendorLib, Params);
@@ -153,12 +170,12 @@ std::vector<ResultadoLote> TSQLConnection::ExecutaLote(const std::vector<QString
         };
         try {
             threads.emplace_back(trabalho);
-        } catch (const std::system_error&) {
-            break;   // no thread to be had: the threads started take the work
+        } catch (...) {
+            break;   // no thread or no memory to be had: the threads started take the work
         }
     }
     distribuicao.Trabalha(*conexao_);
-    for (std::thread& thread : threads)
+    for (std::jthread& thread : threads)
         thread.join();
 
     {

@@ -8,6 +8,7 @@
 #include "platform/Erro.h"
 
 #include <QString>
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -75,6 +76,12 @@ public:
     // From any thread: the statement running on this connection ends with an error. Nothing
     // happens when none runs, or while the connection is being made or closed.
     void Interrompe();
+    // From any thread: the statements running on this connection and its extra attachments end
+    // at once with an error, even on a server that no longer answers, and so does every later
+    // one, until Close; a batch opens no further attachment. Nothing happens while the
+    // connection is being made or closed. Close the connection, once its statements have ended,
+    // to use it again.
+    void Abandona();
 
 private:
     DriverSql* carregaDriver() const;
@@ -82,4 +89,5 @@ private:
     std::vector<std::unique_ptr<ConexaoDriver>> anexos_;
     // Keeps the driver's connection alive while another thread interrupts it.
     std::mutex trocaConexao_;
+    std::atomic<bool> abandonada_{false};
 };

@@ -1,22 +1,33 @@
 #include "platform/Encerramento.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
+#include <mutex>
 #include <pthread.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
-// Time left to the main loop after a signal before the process ends at once.
-constexpr auto prazoEncerramento = std::chrono::seconds(5);
+// Time left to the program after a signal before the process ends at once: the promise is an
+// end within three seconds.
+constexpr auto prazoEncerramento = std::chrono::milliseconds(2500);
+// How long the statements are asked to end before their attachments are dropped.
+constexpr auto prazoPedidoInterrupcao = std::chrono::milliseconds(500);
 constexpr auto intervaloInterrupcoes = std::chrono::milliseconds(100);
 
+// Trivially destructible, so that the module's thread may use them during the process's exit.
 AcoesEncerramento acoes;
 std::atomic<bool> preparado{false};
 std::atomic<bool> fechamentoNaSaidaRegistrado{false};
+std::atomic<int> codigoPedido{0};
+// Held while the application object is made known to the module's thread or forgotten, and
+// while that thread posts to it.
+std::mutex travaAplicacao;
+bool aplicacaoViva = false;
 
 sigset_t sinaisDeEncerramento()
 {
@@ -27,7 +38,8 @@ sigset_t sinaisDeEncerramento()
     return sinais;
 }
 
-// A program started from this one gets the signals as any program does.
+// A program started from this one gets the signals as any program does. Async-signal-safe: it
+// runs in a child between its creation and the program's start.
 void desbloqueiaNoFilho()
 {
     const sigset_t sinais = sinaisDeEncerramento();
@@ -40,6 +52,20 @@ void fechaConexoesNaSaida()
         acoes.fechaConexoes();
 }
 
+// Ends every loop running on the application's thread with the request's code. Run there.
+void encerraLacos()
+{
+    if (const int codigo = codigoPedido.load())
+        QCoreApplication::exit(codigo);
+}
+
+void pedeFimDosLacos()
+{
+    const std::lock_guard trava(travaAplicacao);
+    if (aplicacaoViva)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), encerraLacos, Qt::QueuedConnection);
+}
+
 void vigia()
 {
     const sigset_t sinais = sinaisDeEncerramento();
@@ -47,10 +73,14 @@ void vigia()
     while (sigwait(&sinais, &sinal) != 0) {
     }
     const int codigo = 128 + sinal;
-    acoes.encerraLaco(codigo);
-    const auto prazo = std::chrono::steady_clock::now() + prazoEncerramento;
-    while (std::chrono::steady_clock::now() < prazo) {
-        acoes.interrompeOperacoes();
+    codigoPedido = codigo;
+    pedeFimDosLacos();
+    const auto inicio = std::chrono::steady_clock::now();
+    for (auto agora = inicio; agora - inicio < prazoEncerramento; agora = std::chrono::steady_clock::now()) {
+        const auto acao = agora - inicio < prazoPedidoInterrupcao ? acoes.interrompeOperacoes
+                                                                  : acoes.abandonaOperacoes;
+        if (acao)
+            acao();
         std::this_thread::sleep_for(intervaloInterrupcoes);
     }
     _exit(codigo);
@@ -66,7 +96,7 @@ void PreparaEncerramento(AcoesEncerramento novasAcoes)
     if (pthread_sigmask(SIG_BLOCK, &sinais, nullptr) != 0)
         return;
     pthread_atfork(nullptr, nullptr, desbloqueiaNoFilho);
-    acoes = std::move(novasAcoes);
+    acoes = novasAcoes;
     std::thread(vigia).detach();
     preparado = true;
 }
@@ -75,4 +105,36 @@ void FechaConexoesAoSair()
 {
     if (preparado && !fechamentoNaSaidaRegistrado.exchange(true))
         std::atexit(fechaConexoesNaSaida);
+}
+
+void DesbloqueiaSinaisNoFilho(QProcess& processo)
+{
+    // Runs in the child before the program is started: only calls safe there.
+    processo.setChildProcessModifier(desbloqueiaNoFilho);
+}
+
+int EncerramentoPedido() { return codigoPedido.load(); }
+
+LacoPrincipal::LacoPrincipal()
+{
+    const std::lock_guard trava(travaAplicacao);
+    aplicacaoViva = QCoreApplication::instance() != nullptr;
+    // A request that came before: the loops running from now on end too.
+    if (aplicacaoViva && codigoPedido.load())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), encerraLacos, Qt::QueuedConnection);
+}
+
+LacoPrincipal::~LacoPrincipal()
+{
+    const std::lock_guard trava(travaAplicacao);
+    aplicacaoViva = false;
+}
+
+int LacoPrincipal::Executa()
+{
+    // The main loop forgets an end asked for before it starts; this call, delivered once it
+    // runs, asks again for a request made up to then, and the module's thread posts those made
+    // after.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), encerraLacos, Qt::QueuedConnection);
+    return QCoreApplication::exec();
 }

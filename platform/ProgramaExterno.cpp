@@ -1,5 +1,6 @@
 #include "platform/ProgramaExterno.h"
 
+#include "platform/Encerramento.h"
 #include "platform/Erro.h"
 #include "platform/Mensagens.h"
 
@@ -62,6 +63,14 @@ int CodigoDe(const QProcess& processo)
     const bool normal = processo.exitStatus() == QProcess::NormalExit && processo.exitCode() <= kPorSinal;
     return normal ? processo.exitCode() : -1;
 }
+
+// The shell that runs `script` over `programa` and its arguments, started with no signal
+// blocked whatever the starting thread blocks.
+void IniciaShell(QProcess& processo, const char* script, const QString& programa, const QStringList& argumentos)
+{
+    DesbloqueiaSinaisNoFilho(processo);
+    processo.start(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"), QString::fromLatin1(script), programa} + argumentos);
+}
 } // namespace
 
 ProgramaExterno::ProgramaExterno(QStringList alternativas, QStringList argumentos, TextosFalhaPrograma textos)
@@ -102,7 +111,7 @@ void ProgramaExterno::Executa(const QByteArray& entrada, int limiteMs) const
     if (programa.isEmpty())
         throw Erro(Mensagem(textos_.ausente));
     QProcess processo;
-    processo.start(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"), QString::fromLatin1(kExecuta), programa} + argumentos_);
+    IniciaShell(processo, kExecuta, programa, argumentos_);
     if (!processo.waitForStarted())
         throw Erro(Mensagem(textos_.recusou, processo.errorString()));
     processo.write(entrada);
@@ -124,8 +133,7 @@ void ProgramaExterno::Entrega(int esperaMs) const
     if (programa.isEmpty())
         throw Erro(Mensagem(textos_.ausente));
     QProcess processo;
-    processo.start(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"), QString::fromLatin1(kEntrega), programa,
-                                                          QString::number(esperaMs / 100)} + argumentos_);
+    IniciaShell(processo, kEntrega, programa, QStringList{QString::number(esperaMs / 100)} + argumentos_);
     // The shell ends by itself once the wait is over; the margin covers a busy machine.
     if (!processo.waitForFinished(esperaMs + 30000)) {
         processo.kill();
@@ -159,6 +167,5 @@ void ProgramaExterno::EntregaSemEsperar(int esperaMs) const
         mostra(this_.Mensagem(this_.textos_.recusou, processo->errorString()));
         processo->deleteLater();
     });
-    processo->start(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"), QString::fromLatin1(kEntrega), programa,
-                                                            QString::number(esperaMs / 100)} + argumentos_);
+    IniciaShell(*processo, kEntrega, programa, QStringList{QString::number(esperaMs / 100)} + argumentos_);
 }

@@ -8,7 +8,7 @@
 #include "shell/UConsultaContas.h"
 #include "shell/UMenuAnexos.h"
 #include "statements/UParametros.h"
-#include "widgets/ErroPadrao.h"
+#include "platform/ErroPadrao.h"
 #include "widgets/TBarraGrupos.h"
 #include "widgets/TCorFoco.h"
 #include "widgets/TPainelStatus.h"

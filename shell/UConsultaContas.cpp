@@ -6,7 +6,7 @@
 #include "platform/Win1252.h"
 #include "shell/PrincipalSaude2013.h"
 #include "statements/UAguardeVista.h"
-#include "widgets/ErroPadrao.h"
+#include "platform/ErroPadrao.h"
 #include "widgets/TEditDataNula.h"
 
 #include <QCoreApplication>
@@ -598,8 +598,6 @@ void TFrmConsultaContas::BitBtn1Click()
     if (!filtros)
         return;
     const ComandoConsulta comando = MontaConsultaContas(*filtros);
-    // A failure closes the wait window on its way to the default error display.
-    AguardeVistaAberta aguarde;
     Pesquisa(comando);
 }
 
@@ -613,7 +611,19 @@ void TFrmConsultaContas::Pesquisa(const ComandoConsulta& comando)
     for (const auto& [nome, valor] : comando.parametros)
         sqlConsulta.ParamByName(nome).SetValue(valor);
     cdsConsulta.SetCommandText(comando.texto);
-    cdsConsulta.Open();
+    bool concluida = false;
+    {
+        // A failure closes the wait window on its way to the default error display. The grid
+        // shows its own copy of the rows, so the dataset is the work's alone while it runs.
+        AguardeVistaAberta aguarde;
+        concluida = aguarde.Executa([this] { cdsConsulta.Open(); });
+    }
+    if (!concluida) {
+        cdsConsulta.Close();
+        MostraMensagem(QStringLiteral("A consulta foi cancelada."), QCoreApplication::applicationName(),
+                       IconeMensagem::Informacao);
+        return;
+    }
     try {
         ConfereCampos(cdsConsulta.FieldDefs());
     } catch (...) {

@@ -105,7 +105,8 @@ public:
     TDataSourceConsulta* dsConsulta;
 
     // "Pesquisa": the statement of the filled fields, run under the wait window into the grid.
-    // A database error is shown and leaves the grid empty.
+    // A database error is shown and leaves the grid empty; so does the user's cancel, with a
+    // message that the inquiry was cancelled.
     void BitBtn1Click();
     // Key down in a filter field: Enter and Down move to the next control, Up to the previous.
     void edContaKeyDown(int tecla);

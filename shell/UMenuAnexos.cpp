@@ -5,7 +5,7 @@
 #include "statements/UQuadro2.h"
 #include "statements/UQuadro3.h"
 #include "statements/UQuadro5.h"
-#include "widgets/ErroPadrao.h"
+#include "platform/ErroPadrao.h"
 #include "widgets/TRotuloLink.h"
 
 #include <QApplication>

@@ -27,24 +27,18 @@ const char* const kMensagemDriver =
     "\r"
     "O Sistema será finalizado.";
 
-} // namespace
-
-int main(int argc, char** argv)
+// The program from the display's check to the main loop's end.
+int Executa(int argc, char** argv)
 {
     if (!TelaGraficaDisponivel(argc, argv)) {
         std::fputs(kMensagemSemTelaGrafica, stderr);
         return EXIT_FAILURE;
     }
     // A signal ends the main loop (and any loop of a modal window) through the loop itself.
-    PreparaEncerramento({[](int codigo) {
-                             if (QCoreApplication* aplicacao = QCoreApplication::instance())
-                                 QMetaObject::invokeMethod(
-                                     aplicacao, [codigo] { QCoreApplication::exit(codigo); },
-                                     Qt::QueuedConnection);
-                         },
-                         InterrompeOperacoesDoBanco, FechaConexoesDoBanco});
+    PreparaEncerramento({InterrompeOperacoesDoBanco, AbandonaOperacoesDoBanco, FechaConexoesDoBanco});
     VigiaTelaGrafica();
     Aplicacao app(argc, argv);
+    LacoPrincipal laco;
     AdotaIdiomaBrasileiro();
     ExibidorMensagensQt exibidor;
     DefineExibidorMensagens(&exibidor);
@@ -70,7 +64,18 @@ int main(int argc, char** argv)
     if (!janela.FormCreate())
         return EXIT_FAILURE;
     janela.showMaximized();
-    const int resultado = QApplication::exec();
+    const int resultado = laco.Executa();
     DMImg = nullptr;
     return resultado;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int codigo = Executa(argc, argv);
+    // A stop request ends the program with its own code, whichever way start-up or the main
+    // loop ended under it (a statement it interrupted, a message box it closed).
+    const int pedido = EncerramentoPedido();
+    return pedido ? pedido : codigo;
 }

@@ -10,7 +10,7 @@
 #include "statements/MolduraRelatorio.h"
 #include "statements/UAguardeVista.h"
 #include "statements/UParametros.h"
-#include "widgets/ErroPadrao.h"
+#include "platform/ErroPadrao.h"
 #include "widgets/TEditDataNula.h"
 #include "widgets/TGrupoRadio.h"
 #include "widgets/TPainelGradiente.h"
@@ -24,6 +24,7 @@
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -104,6 +105,9 @@ const QStringList kItensQuadrimestre{
     QStringLiteral("2 - Maio - Junho - Julho -  Agosto"),
     QStringLiteral("3 - Setembro - Outubro - Novembro - Dezembro"),
 };
+
+const QString kMensagemGeracaoCancelada =
+    QStringLiteral("A geração do quadro foi cancelada. Nenhum relatório foi emitido.");
 
 const QString kMensagemIntervalo = QStringLiteral("É Necessário Informar um intervalo Válido!");
 const QString kMensagemPeriodoInvertido =
@@ -325,13 +329,17 @@ bool TFrmQuadroBase::VerificaDatas()
     return true;
 }
 
-bool TFrmQuadroBase::VerificaUltimoLancamento()
+QDateTime TFrmQuadroBase::UltimoLancamento()
 {
     TSQLQuery& consulta = dm->qrAtualiza;
     consulta.Close();
     consulta.SetSQL(QStringLiteral("SELECT MAX(DATAE) AS \"DATA\" FROM CONDIA_TCE"));
     consulta.Open();
-    const QDateTime ultimo = consulta.FieldByName(QStringLiteral("DATA")).AsDateTime();
+    return consulta.FieldByName(QStringLiteral("DATA")).AsDateTime();
+}
+
+bool TFrmQuadroBase::VerificaUltimoLancamento(const QDateTime& ultimo)
+{
     // Only the month numbers are compared: the database holds one fiscal year.
     if (ultimo.isValid() && qzDataFim->Data().month() <= ultimo.date().month())
         return true;
@@ -375,6 +383,20 @@ QList<PassoImpressao> TFrmQuadroBase::OrdemVerificaAntesDoAguarde()
 void TFrmQuadroBase::BtnImprimirClick()
 {
     std::optional<AguardeVistaAberta> aguarde;
+    // Under the wait window, the database's work runs on a thread of its own and can be
+    // cancelled: false then, once the user has been told; the preview does not open.
+    const auto trabalha = [&](const std::function<void()>& trabalho) {
+        if (!aguarde) {
+            trabalho();
+            return true;
+        }
+        if (aguarde->Executa(trabalho))
+            return true;
+        aguarde.reset();
+        MostraMensagem(kMensagemGeracaoCancelada, QCoreApplication::applicationName(),
+                       IconeMensagem::Informacao);
+        return false;
+    };
     try {
         for (const PassoImpressao passo : OrdemPassos()) {
             switch (passo) {
@@ -385,12 +407,17 @@ void TFrmQuadroBase::BtnImprimirClick()
             case PassoImpressao::MostraAguarde:
                 aguarde.emplace();
                 break;
-            case PassoImpressao::VerificaUltimoLancamento:
-                if (!VerificaUltimoLancamento())
+            case PassoImpressao::VerificaUltimoLancamento: {
+                QDateTime ultimo;
+                if (!trabalha([&] { ultimo = UltimoLancamento(); }))
+                    return;
+                if (!VerificaUltimoLancamento(ultimo))
                     return;   // the wait window, when there is one, goes with `aguarde`
                 break;
+            }
             case PassoImpressao::PreparaGeracao:
-                PreparaGeracao();
+                if (!trabalha([this] { PreparaGeracao(); }))
+                    return;
                 break;
             case PassoImpressao::GravaPeriodoUnidade:
                 GravaPeriodoUnidade();
@@ -399,7 +426,8 @@ void TFrmQuadroBase::BtnImprimirClick()
                 EsvaziaTabelas();
                 break;
             case PassoImpressao::Gera:
-                Gera();
+                if (!trabalha([this] { Gera(); }))
+                    return;
                 break;
             case PassoImpressao::LiberaAguarde:
                 aguarde.reset();

@@ -7,6 +7,7 @@
 // constructor), the order of the print's steps, what runs before the generator, the generator,
 // its row tables, its help topic and its report.
 
+#include <QDateTime>
 #include <QDialog>
 #include <QList>
 #include <QSize>
@@ -24,7 +25,10 @@ class TPainelGradiente;
 
 // The steps of a print, in the order the family runs them unless a member reorders them. The
 // wait window exists from MostraAguarde to LiberaAguarde, and leaving the print in between, by
-// a failed check or by an error, frees it first.
+// a failed check, by an error or by the user's cancel, frees it first. While it is up, the
+// steps that work on the database (the last posting's read, PreparaGeracao, Gera) run on a
+// thread of their own under the window's loop, and the user can cancel them; a cancelled
+// print says so and previews nothing.
 enum class PassoImpressao {
     VerificaDatas,             // both dates given, real dates, the end not before the start;
                                // else a message and the focus on the field (the start for a
@@ -117,7 +121,10 @@ protected:
 
 private:
     bool VerificaDatas();
-    bool VerificaUltimoLancamento();
+    // The journal's last posting, read from the database.
+    static QDateTime UltimoLancamento();
+    // The end date within the month of `ultimo`, else a message and the focus on the end.
+    bool VerificaUltimoLancamento(const QDateTime& ultimo);
     void GravaPeriodoUnidade();
     void EsvaziaTabelas();
 

@@ -1,23 +1,32 @@
 #include "statements/UAguardeVista.h"
 
+#include "config/BaseDados.h"
 #include "config/UImg.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <atomic>
+#include <chrono>
+#include <exception>
+#include <thread>
 
 TfrmAguardeVista* frmAguardeVista = nullptr;
 
-// A window the window manager leaves alone (no frame, above the others) and that never becomes
-// the active one: the window the user works in keeps the focus while it is up.
+// A window without a frame, above the others, modal to the whole program: it takes the keyboard
+// (Escape) while every other window is blocked.
 TfrmAguardeVista::TfrmAguardeVista()
-    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus)
+    : QWidget(nullptr, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmAguardeVista"));
+    setWindowModality(Qt::ApplicationModal);
     setFixedSize(400, 100);
     setAutoFillBackground(true);
     QPalette paleta = palette();
@@ -57,6 +66,13 @@ TfrmAguardeVista::TfrmAguardeVista()
     Lmens1 = rotulo(QStringLiteral("..."), QRect(81, 56, 298, 17),
                     QStringLiteral("MS Sans Serif"), 11, false, Qt::AlignLeft | Qt::AlignVCenter);
 
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancelar->setGeometry(316, 75, 78, 22);
+    // Only a click or Escape cancels: a key the user pressed for the window below (a second
+    // Enter on "Imprimir") must not.
+    btnCancelar->setFocusPolicy(Qt::NoFocus);
+    connect(btnCancelar, &QPushButton::clicked, this, &TfrmAguardeVista::CancelamentoPedido);
+
     if (const QScreen* tela = QGuiApplication::primaryScreen())
         move(tela->geometry().center() - rect().center());
 }
@@ -76,7 +92,6 @@ void TfrmAguardeVista::showEvent(QShowEvent* evento)
         QApplication::setOverrideCursor(Qt::BusyCursor);
         cursorOcupado_ = true;
     }
-    QCoreApplication::processEvents();
 }
 
 void TfrmAguardeVista::hideEvent(QHideEvent* evento)
@@ -84,6 +99,16 @@ void TfrmAguardeVista::hideEvent(QHideEvent* evento)
     RestauraCursor();
     QWidget::hideEvent(evento);
 }
+
+void TfrmAguardeVista::keyPressEvent(QKeyEvent* evento)
+{
+    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier)
+        emit CancelamentoPedido();
+    else
+        QWidget::keyPressEvent(evento);
+}
+
+void TfrmAguardeVista::closeEvent(QCloseEvent* evento) { evento->ignore(); }
 
 void TfrmAguardeVista::RestauraCursor()
 {
@@ -109,17 +134,99 @@ void esperaAparecer(QWidget* janela)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
 }
 
+// Time the statements are asked to end after a cancel before the attachments are dropped.
+constexpr int prazoPedidoInterrupcaoMs = 250;
+constexpr int intervaloInterrupcoesMs = 100;
+
 } // namespace
 
-AguardeVistaAberta::AguardeVistaAberta() : janela_(new TfrmAguardeVista)
+AguardeVistaAberta::AguardeVistaAberta()
+    : ativaAntes_(QApplication::activeWindow()), janela_(new TfrmAguardeVista)
 {
     frmAguardeVista = janela_;
     janela_->show();
-    // No message loop runs until the work ends: once the window is on the screen, paint the
-    // whole of it now and wait until the window system has drawn it.
+    janela_->activateWindow();
+    // Steps of the opener's may run on this thread before the work: once the window is on the
+    // screen, paint the whole of it now and wait until the window system has drawn it.
     esperaAparecer(janela_);
     janela_->repaint();
     QGuiApplication::sync();
 }
 
-AguardeVistaAberta::~AguardeVistaAberta() { delete janela_; }
+AguardeVistaAberta::~AguardeVistaAberta()
+{
+    delete janela_;
+    // Active again at once for the program, as the opener goes on in it (a message, the focus
+    // on a field), and for the window system.
+    if (ativaAntes_) {
+        QApplication::setActiveWindow(ativaAntes_);
+        ativaAntes_->activateWindow();
+    }
+}
+
+bool AguardeVistaAberta::Executa(const std::function<void()>& trabalho)
+{
+    if (dm)
+        dm->Conexao.Open();
+
+    QEventLoop laco;
+    std::atomic<bool> terminou{false};
+    std::exception_ptr erro;
+    std::thread executor([&] {
+        try {
+            trabalho();
+        } catch (...) {
+            erro = std::current_exception();
+        }
+        terminou = true;
+        QMetaObject::invokeMethod(&laco, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+
+    // The user's cancel: the statements are asked to end, again and again since the work may be
+    // between two of them, and dropped once asking has not been enough.
+    bool cancelado = false;
+    QElapsedTimer desdeCancelamento;
+    QTimer insistencia;
+    insistencia.setInterval(intervaloInterrupcoesMs);
+    const auto interrompe = [&] {
+        if (desdeCancelamento.elapsed() < prazoPedidoInterrupcaoMs)
+            InterrompeOperacoesDoBanco();
+        else
+            AbandonaOperacoesDoBanco();
+    };
+    QObject::connect(&insistencia, &QTimer::timeout, &laco, interrompe);
+    const QMetaObject::Connection aoCancelar =
+        QObject::connect(janela_, &TfrmAguardeVista::CancelamentoPedido, &laco, [&] {
+            if (cancelado)
+                return;
+            cancelado = true;
+            janela_->Lmens1->setText(QStringLiteral("Cancelando..."));
+            janela_->btnCancelar->setEnabled(false);
+            desdeCancelamento.start();
+            interrompe();
+            insistencia.start();
+        });
+
+    if (!terminou)
+        laco.exec(QEventLoop::DialogExec);
+    QObject::disconnect(aoCancelar);
+    insistencia.stop();
+    // The loop also ends when the program is asked to end: the work is not waited for.
+    if (!terminou) {
+        cancelado = true;
+        while (!terminou) {
+            AbandonaOperacoesDoBanco();
+            std::this_thread::sleep_for(std::chrono::milliseconds(intervaloInterrupcoesMs));
+        }
+    }
+    executor.join();
+
+    if (cancelado) {
+        if (dm)
+            dm->FechaConexoes();
+        return false;
+    }
+    if (erro)
+        std::rethrow_exception(erro);
+    return true;
+}

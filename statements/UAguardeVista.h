@@ -1,11 +1,17 @@
 #pragma once
 // The "Aguarde..." window shown while a statement is generated or the account inquiry runs its
-// query. The work runs on the user-interface thread without a message loop, so the window only
-// switches the program to the busy cursor and is painted once, completely, before the work.
+// query. It is modal: while it is up, no other window of the program takes the user's input, so
+// nothing the user does starts a second work or closes the window whose work runs. The work
+// itself runs on a thread of its own (AguardeVistaAberta::Executa) while this thread runs the
+// window's loop, so the window keeps being painted and offers "Cancelar" (the button, or
+// Escape).
 
+#include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QLabel;
+class QPushButton;
 
 class TfrmAguardeVista : public QWidget {
     Q_OBJECT
@@ -17,12 +23,20 @@ public:
     QLabel* Image1;       // the clock
     QLabel* lblCaption;   // "Aguarde..."
     QLabel* Lmens1;       // "..."
+    QPushButton* btnCancelar;
+
+signals:
+    // The user asked to stop the work: "Cancelar" or Escape.
+    void CancelamentoPedido();
 
 protected:
-    // Busy cursor for every window of the program, then the messages already waiting.
+    // Busy cursor for every window of the program.
     void showEvent(QShowEvent* evento) override;
     // The default cursor again.
     void hideEvent(QHideEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    // The window stays while its work runs: only its opener closes it.
+    void closeEvent(QCloseEvent* evento) override;
 
 private:
     void RestauraCursor();
@@ -35,7 +49,7 @@ extern TfrmAguardeVista* frmAguardeVista;
 
 // The opener's protocol as one scope: creates the window into frmAguardeVista, shows it and
 // paints it at once; leaving the scope, normally or by an error, frees it, which restores the
-// cursor and clears frmAguardeVista.
+// cursor and clears frmAguardeVista, and makes the window that was active before it active again.
 class AguardeVistaAberta {
 public:
     AguardeVistaAberta();
@@ -43,6 +57,18 @@ public:
     AguardeVistaAberta(const AguardeVistaAberta&) = delete;
     AguardeVistaAberta& operator=(const AguardeVistaAberta&) = delete;
 
+    // Runs `trabalho` on a thread of its own while this thread runs the window's loop, and
+    // returns once it has ended: true when it ended by itself, its error raised here; false when
+    // it was cancelled, by the user or by a request to end the program (which ends the loop).
+    // A cancel first asks the database's statements to end, then drops the data module's
+    // attachments, which ends them within a second even on a server that no longer answers;
+    // the data module's connections are closed afterwards, to be made anew at their next use.
+    //
+    // Nothing on this thread touches the data module or what `trabalho` uses while it runs.
+    // The data module's connection is made here first, as making it may ask the user.
+    bool Executa(const std::function<void()>& trabalho);
+
 private:
+    QPointer<QWidget> ativaAntes_;
     TfrmAguardeVista* janela_;
 };

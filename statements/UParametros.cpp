@@ -3,7 +3,7 @@
 #include "config/Configuracao.h"
 #include "platform/Erro.h"
 #include "platform/IniFile.h"
-#include "widgets/ErroPadrao.h"
+#include "platform/ErroPadrao.h"
 #include "widgets/TGrupoRadio.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "widgets/Aplicacao.h"
 
-#include "widgets/ErroPadrao.h"
+#include "platform/ErroPadrao.h"
 
 bool Aplicacao::notify(QObject* destino, QEvent* evento)
 {

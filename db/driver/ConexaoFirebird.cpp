@@ -140,6 +140,15 @@ void ConexaoFirebird::Interrompe()
     status.dispose();
 }
 
+void ConexaoFirebird::Abandona()
+{
+    // Over the network the client library shuts the attachment's socket down, which ends the
+    // call waiting on it there and then; the embedded engine marks the attachment as killed.
+    CheckStatusWrapper status(mestre_->getStatus());
+    conexao_->cancelOperation(&status, fb_cancel_abort);
+    status.dispose();
+}
+
 ResultadoSql ConexaoFirebird::Executa(const QString& sql, const std::vector<Value>& parametros)
 {
     const QByteArray texto = CodificaParaEnvio(sql, "O comando SQL");

@@ -1,6 +1,7 @@
 #include "report/preview/JanelaPrevia.h"
 
 #include "platform/Erro.h"
+#include "platform/ErroPadrao.h"
 #include "platform/Mensagens.h"
 #include "report/Relatorio.h"
 #include "report/preview/DatasDosArquivos.h"
@@ -114,7 +115,7 @@ JanelaPrevia::JanelaPrevia(Relatorio& relatorio, QWidget* pai) : QMainWindow(pai
     campoLocalizar_->setMinimumWidth(160);
     campoLocalizar_->setMaximumWidth(220);
     barra->addWidget(campoLocalizar_);
-    connect(campoLocalizar_, &QLineEdit::returnPressed, this, &JanelaPrevia::LocalizaDoCampo);
+    connect(campoLocalizar_, &QLineEdit::returnPressed, this, Protegido([this] { LocalizaDoCampo(); }));
     botao(NovaAcao(QStringLiteral("Localizar"), {QKeySequence::FindNext}, [this] { LocalizaDoCampo(); }));
     NovaAcao(QStringLiteral("Ir para o texto a localizar"), {QKeySequence::Find}, [this] {
         campoLocalizar_->setFocus();
@@ -127,10 +128,10 @@ JanelaPrevia::JanelaPrevia(Relatorio& relatorio, QWidget* pai) : QMainWindow(pai
 
     arvore_ = new QTreeWidget;
     arvore_->setHeaderHidden(true);
-    connect(arvore_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
-        if (const int pagina = item->data(0, Qt::UserRole).toInt(); pagina > 0)
-            VaiParaPagina(pagina);
-    });
+    connect(arvore_, &QTreeWidget::itemActivated, this, Protegido([this](QTreeWidgetItem* item) {
+                if (const int pagina = item->data(0, Qt::UserRole).toInt(); pagina > 0)
+                    VaiParaPagina(pagina);
+            }));
     connect(arvore_, &QTreeWidget::itemClicked, arvore_, &QTreeWidget::itemActivated);
     estrutura_ = new QDockWidget(QStringLiteral("Estrutura"), this);
     estrutura_->setWidget(arvore_);
@@ -152,7 +153,7 @@ QAction* JanelaPrevia::NovaAcao(const QString& texto, const QList<QKeySequence>&
     acao->setShortcutContext(Qt::WindowShortcut);
     acao->setToolTip(QStringLiteral("%1 (%2)").arg(QString(texto).remove(u'&').remove(QStringLiteral("...")),
                                                    atalhos.front().toString(QKeySequence::NativeText)));
-    connect(acao, &QAction::triggered, this, std::move(fazer));
+    connect(acao, &QAction::triggered, this, Protegido(std::move(fazer)));
     addAction(acao);
     acoes_ << acao;
     return acao;

@@ -11,11 +11,14 @@
 #include "tests/statements/JanelaModal.h"
 #include "tests/support/Despacho.h"
 #include "tests/support/GravadorMensagens.h"
+#include "tests/support/ServidorFirebird.h"
 #include "tools/ExecutorIsql.h"
 #include "tools/LoteInsercao.h"
 #include "widgets/TEditDataNula.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QFrame>
 #include <QHeaderView>
@@ -25,6 +28,8 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -640,6 +645,47 @@ TEST_F(JanelaConsulta, ColunasMostramOTextoMaisLargoEOTituloInteiros)
     Pesquisa();
     EXPECT_EQ(j().DBGrid1->columnWidth(8), 208);
     EXPECT_EQ(Cortados(), std::vector<QString>{});
+}
+
+// The server no longer answers (stopped with SIGSTOP) when the search runs its query: Escape on
+// the wait window ends the wait within a second, the user is told, the grid stays empty. Once
+// the server answers again, the next search lists the journal.
+TEST_F(JanelaConsulta, ConsultaCanceladaComOServidorParado)
+{
+    ServidorFirebird servidor;
+    if (!servidor.Ativo())
+        GTEST_SKIP() << "no private Firebird server: " << servidor.Motivo().toStdString();
+    ambiente_.ServidoPor(servidor.Host());
+    Prepara();
+    GravadorComAguarde gravador;
+    QElapsedTimer desdeOCancelamento;
+    QTimer cancela;
+    cancela.setInterval(20);
+    QObject::connect(&cancela, &QTimer::timeout, [&] {
+        if (!frmAguardeVista || desdeOCancelamento.isValid())
+            return;
+        desdeOCancelamento.start();
+        QWindow* janela = frmAguardeVista->windowHandle();
+        QCoreApplication::postEvent(janela, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QCoreApplication::postEvent(janela, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+    });
+    cancela.start();
+    servidor.Para();
+    Pesquisa();
+    servidor.Continua();
+    cancela.stop();
+
+    ASSERT_TRUE(desdeOCancelamento.isValid());
+    EXPECT_LT(desdeOCancelamento.elapsed(), 1000);
+    ASSERT_EQ(gravador.mensagens.size(), 1u);
+    EXPECT_EQ(gravador.mensagens[0].texto, QStringLiteral("A consulta foi cancelada."));
+    EXPECT_FALSE(gravador.comAguarde[0]);
+    EXPECT_EQ(frmAguardeVista, nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(Grade().empty());
+    Ativa();
+    Pesquisa();
+    EXPECT_EQ(Grade(), Linhas({0, 1, 2, 3, 4, 5, 6, 7}));
 }
 
 TEST_F(JanelaConsulta, ErroNoBancoMostraAMensagemEDeixaAGradeVazia)

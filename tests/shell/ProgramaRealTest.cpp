@@ -2,7 +2,9 @@
 // ends once the user has closed it. Its windows are served by Qt's VNC platform, through
 // which the test presses Enter as the user would.
 #include "config/BaseDados.h"
+#include "platform/Erro.h"
 #include "tests/statements/AmbientePrograma.h"
+#include "tests/support/ServidorFirebird.h"
 #include "tests/support/ServidorX.h"
 #include "tools/ExecutorIsql.h"
 #include "tools/LoteInsercao.h"
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -179,10 +182,23 @@ struct Termino {
     qint64 ms = -1;          // from the signal to the end
 };
 
-// Starts the program of `ambiente` in `variaveis`; once it has the database open and `esperaMs`
-// more have passed, ends it from outside with `encerra` and waits for its end.
-Termino EncerraDeFora(const AmbientePrograma& ambiente, const QProcessEnvironment& variaveis, int esperaMs,
-                      const std::function<void(pid_t)>& encerra)
+// The signals that end the program are blocked in the process `pid`: its signal thread takes
+// them, and start-up has not gone further than that.
+bool SinaisBloqueados(qint64 pid)
+{
+    QFile estado(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!estado.open(QIODevice::ReadOnly))
+        return false;
+    const QRegularExpressionMatch bloqueados =
+        QRegularExpression(QStringLiteral("SigBlk:\\s*([0-9a-f]+)")).match(QString::fromLatin1(estado.readAll()));
+    const quint64 mascara = bloqueados.captured(1).toULongLong(nullptr, 16);
+    return bloqueados.hasMatch() && (mascara & (quint64(1) << (SIGTERM - 1)));
+}
+
+// Starts the program of `ambiente` in `variaveis`; once `pronto` holds for its process, ends it
+// from outside with `encerra` and waits for its end.
+Termino EncerraDeFora(const AmbientePrograma& ambiente, const QProcessEnvironment& variaveis,
+                      const std::function<bool(qint64 pid)>& pronto, const std::function<void(pid_t)>& encerra)
 {
     QProcess programa;
     programa.setProcessEnvironment(variaveis);
@@ -194,10 +210,8 @@ Termino EncerraDeFora(const AmbientePrograma& ambiente, const QProcessEnvironmen
         return termino;
     QElapsedTimer relogio;
     relogio.start();
-    while (!TemOArquivoAberto(programa.processId(), ambiente.Base().Caminho()) && relogio.elapsed() < 20000 &&
-           !programa.waitForFinished(50)) {
+    while (!pronto(programa.processId()) && relogio.elapsed() < 30000 && !programa.waitForFinished(20)) {
     }
-    QThread::msleep(static_cast<unsigned long>(esperaMs));
     if (programa.state() == QProcess::NotRunning)
         return termino;
     encerra(static_cast<pid_t>(programa.processId()));
@@ -212,6 +226,13 @@ Termino EncerraDeFora(const AmbientePrograma& ambiente, const QProcessEnvironmen
     termino.normal = programa.exitStatus() == QProcess::NormalExit;
     termino.codigo = programa.exitCode();
     return termino;
+}
+
+// The program has its year's database open (the embedded engine opens it in the program's own
+// process).
+std::function<bool(qint64)> ComABaseAberta(const AmbientePrograma& ambiente)
+{
+    return [&ambiente](qint64 pid) { return TemOArquivoAberto(pid, ambiente.Base().Caminho()); };
 }
 
 QProcessEnvironment SemTela()
@@ -253,18 +274,22 @@ void EsperaFimRapidoComBaseLivre(const Termino& termino)
     EXPECT_TRUE(TestaConexao(QStringLiteral("TAVO2013.FDB"), QStringLiteral("D")));
 }
 
-// A service stop, Ctrl+C or the session's end ends the program within seconds, idle or in the
-// middle of a statement, and its database is free for the next program.
+// A service stop, Ctrl+C or the session's end ends the program within three seconds, with the
+// code 128 + the signal's number, whenever it comes: early in start-up, before the main loop
+// runs; once the database is open; in the middle of a statement. Its database is free for the
+// next program.
 TEST(ProgramaReal, SinalDeEncerramentoTerminaOProgramaELiberaABase)
 {
     const struct {
         const char* caso;
         int sinal;
         bool emConsulta;
+        bool noInicio;   // as soon as the signal thread takes the signals
     } casos[] = {
-        {"SIGTERM parado", SIGTERM, false},      {"SIGINT parado", SIGINT, false},
-        {"SIGHUP parado", SIGHUP, false},        {"SIGTERM numa consulta", SIGTERM, true},
-        {"SIGINT numa consulta", SIGINT, true},
+        {"SIGTERM no início", SIGTERM, false, true}, {"SIGINT no início", SIGINT, false, true},
+        {"SIGTERM com a base aberta", SIGTERM, false, false}, {"SIGINT com a base aberta", SIGINT, false, false},
+        {"SIGHUP com a base aberta", SIGHUP, false, false},   {"SIGTERM numa consulta", SIGTERM, true, false},
+        {"SIGINT numa consulta", SIGINT, true, false},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.caso);
@@ -272,13 +297,48 @@ TEST(ProgramaReal, SinalDeEncerramentoTerminaOProgramaELiberaABase)
         PreparaPrograma(ambiente, caso.emConsulta);
 
         const Termino termino =
-            EncerraDeFora(ambiente, SemTela(), 1500, [&](pid_t pid) { ::kill(pid, caso.sinal); });
+            EncerraDeFora(ambiente, SemTela(), caso.noInicio ? SinaisBloqueados : ComABaseAberta(ambiente),
+                          [&](pid_t pid) { ::kill(pid, caso.sinal); });
         EsperaFimRapidoComBaseLivre(termino);
-        if (caso.emConsulta)
-            EXPECT_NE(termino.codigo, 0);
-        else
-            EXPECT_EQ(termino.codigo, 128 + caso.sinal);
+        EXPECT_EQ(termino.codigo, 128 + caso.sinal);
     }
+}
+
+// Whether a statement reading the body's record runs on the server for the program's user.
+bool LeituraDoCadastroEmCurso(const QString& banco)
+{
+    try {
+        const QString saida = ExecutaIsqlComSaida(
+            "CONNECT " + LiteralSql(banco) + " USER 'KWDTAVO8' PASSWORD 'mulv';\nSET LIST ON;\n"
+            "SELECT COUNT(*) AS EM_CURSO FROM MON$STATEMENTS WHERE MON$STATE = 1 "
+            "AND MON$SQL_TEXT CONTAINING 'CADCLI';\n");
+        return QRegularExpression(QStringLiteral("EM_CURSO\\s+([1-9])")).match(saida).hasMatch();
+    } catch (const Erro&) {
+        return false;
+    }
+}
+
+// The server stops answering (SIGSTOP) while start-up's read runs on it: a SIGTERM still ends the
+// program within three seconds, and once the server runs again the database opens.
+TEST(ProgramaReal, SinalComOServidorParadoNumaConsultaTermina)
+{
+    ServidorFirebird servidor;
+    if (!servidor.Ativo())
+        GTEST_SKIP() << "no private Firebird server: " << servidor.Motivo().toStdString();
+    AmbientePrograma ambiente;
+    PreparaPrograma(ambiente, true);
+    ambiente.ServidoPor(servidor.Host());
+    const QString banco = servidor.Host() + ":" + ambiente.Base().Caminho();
+
+    const Termino termino = EncerraDeFora(
+        ambiente, SemTela(), [&](qint64) { return LeituraDoCadastroEmCurso(banco); },
+        [&](pid_t pid) {
+            servidor.Para();
+            ::kill(pid, SIGTERM);
+        });
+    servidor.Continua();
+    EsperaFimRapidoComBaseLivre(termino);
+    EXPECT_EQ(termino.codigo, 128 + SIGTERM);
 }
 
 // A logout takes the display away, after a SIGTERM or without one: the program ends within
@@ -301,7 +361,7 @@ TEST(ProgramaReal, TelaQueSomeTerminaOProgramaELiberaABase)
         ServidorX servidor;
         ASSERT_TRUE(servidor.Ativo()) << "Xvfb não iniciou";
 
-        const Termino termino = EncerraDeFora(ambiente, servidor.Ambiente(), 1500, [&](pid_t pid) {
+        const Termino termino = EncerraDeFora(ambiente, servidor.Ambiente(), ComABaseAberta(ambiente), [&](pid_t pid) {
             if (caso.comSinal)
                 ::kill(pid, SIGTERM);
             servidor.Termina();

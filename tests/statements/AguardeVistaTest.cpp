@@ -1,14 +1,25 @@
-// The wait window's opener protocol: shown and painted before the work, busy cursor during it,
-// freed with the cursor restored and frmAguardeVista cleared, also when the work fails.
+// The wait window: shown and painted before the work, busy cursor during it, freed with the
+// cursor restored and frmAguardeVista cleared, also when the work fails; the work on a thread of
+// its own while the window keeps being painted and takes Escape and "Cancelar".
 #include "platform/Erro.h"
 #include "statements/UAguardeVista.h"
 #include "tests/support/PastaTemporaria.h"
 #include "tests/support/ServidorX.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -60,38 +71,107 @@ TEST(AguardeVista, TrabalhoQueFalhaTambemLiberaAJanela)
     EXPECT_TRUE(erroChegou);
 }
 
-// On a real X server, with no window manager: while the work holds the user-interface thread,
-// the screen shows the whole window as Qt draws it, not what was behind it.
-TEST(AguardeVista, NaTelaEstaInteiraEnquantoOTrabalhoCorre)
+// On a real X server, with no window manager: while the work runs on its thread, the screen
+// shows the whole window as Qt draws it, not what was behind it, and what changes in it.
+TEST(AguardeVista, NaTelaEstaInteiraEAtualizadaEnquantoOTrabalhoCorre)
 {
     ServidorX servidor;
     ASSERT_TRUE(servidor.Ativo()) << "Xvfb não iniciou";
     PastaTemporaria pasta;
-    const QString desenho = pasta.Caminho() + "janela.png";
+    const QString desenhos[] = {pasta.Caminho() + "janela.png", pasta.Caminho() + "mudou.png"};
     QProcess programa;
     programa.setProcessEnvironment(servidor.Ambiente());
     programa.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    programa.start(QCoreApplication::applicationDirPath() + "/mostra_aguarde", {desenho});
+    programa.start(QCoreApplication::applicationDirPath() + "/mostra_aguarde", {desenhos[0], desenhos[1]});
     ASSERT_TRUE(programa.waitForReadyRead(15000));
     const QStringList lugar = QString::fromLatin1(programa.readLine()).split(' ');
     ASSERT_EQ(lugar.size(), 4);
-    const QImage tela = servidor.CapturaTela();
-    ASSERT_FALSE(tela.isNull());
-    EXPECT_EQ(programa.state(), QProcess::Running);   // the "work" is still running
-
-    const QImage esperado = QImage(desenho).convertToFormat(QImage::Format_RGB32);
     const QRect janela(lugar[0].toInt(), lugar[1].toInt(), lugar[2].toInt(), lugar[3].toInt());
     ASSERT_EQ(janela.size(), QSize(400, 100));
-    ASSERT_EQ(esperado.size(), janela.size());
-    ASSERT_TRUE(tela.rect().contains(janela));
-    const QImage naTela = tela.copy(janela);
-    int iguais = 0;
-    for (int y = 0; y < naTela.height(); ++y)
-        for (int x = 0; x < naTela.width(); ++x)
-            iguais += naTela.pixel(x, y) == esperado.pixel(x, y);
-    EXPECT_EQ(iguais, naTela.width() * naTela.height());
+    for (const QString& desenho : desenhos) {
+        SCOPED_TRACE(desenho.toStdString());
+        if (desenho == desenhos[1]) {
+            while (!programa.canReadLine() && programa.waitForReadyRead(15000)) {
+            }
+            ASSERT_EQ(programa.readLine().trimmed(), QByteArray("mudou"));
+        }
+        // The window system draws what the window painted when it next handles its events.
+        const QImage esperado = QImage(desenho).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(esperado.size(), janela.size());
+        int iguais = 0;
+        for (int tentativa = 0; tentativa < 50 && iguais != janela.width() * janela.height(); ++tentativa) {
+            QThread::msleep(tentativa ? 100 : 0);
+            const QImage tela = servidor.CapturaTela();
+            ASSERT_FALSE(tela.isNull());
+            ASSERT_TRUE(tela.rect().contains(janela));
+            const QImage naTela = tela.copy(janela);
+            iguais = 0;
+            for (int y = 0; y < naTela.height(); ++y)
+                for (int x = 0; x < naTela.width(); ++x)
+                    iguais += naTela.pixel(x, y) == esperado.pixel(x, y);
+        }
+        EXPECT_EQ(iguais, janela.width() * janela.height());
+        EXPECT_EQ(programa.state(), QProcess::Running);   // the "work" is still running
+    }
     programa.kill();
     programa.waitForFinished(5000);
+}
+
+// The work runs on a thread of its own while the window's loop runs on this one; its result is
+// back when Executa returns, its error raised there.
+TEST(AguardeVista, TrabalhoNumaThreadEnquantoAJanelaAtende)
+{
+    AguardeVistaAberta aguarde;
+    const std::thread::id interface = std::this_thread::get_id();
+    std::atomic<bool> lacoAtendeu{false};
+    QTimer::singleShot(0, [&] { lacoAtendeu = true; });
+    std::thread::id trabalhou;
+    EXPECT_TRUE(aguarde.Executa([&] {
+        trabalhou = std::this_thread::get_id();
+        QElapsedTimer relogio;
+        relogio.start();
+        while (!lacoAtendeu && relogio.elapsed() < 15000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }));
+    EXPECT_TRUE(lacoAtendeu);
+    EXPECT_NE(trabalhou, interface);
+
+    EXPECT_THROW(aguarde.Executa([] { throw ErroBancoDados(QStringLiteral("Column unknown")); }), ErroBancoDados);
+    EXPECT_NE(frmAguardeVista, nullptr);   // the window goes with its opener's scope
+}
+
+// Escape, which reaches the modal window through the event queue, or a click on "Cancelar",
+// while the work runs: the window says it is cancelling and Executa reports the cancel once the
+// work has ended.
+TEST(AguardeVista, EscapeOuCancelarCancelamOTrabalho)
+{
+    for (const bool porEscape : {true, false}) {
+        SCOPED_TRACE(porEscape ? "Escape" : "Cancelar");
+        AguardeVistaAberta aguarde;
+        std::atomic<bool> liberado{false};
+        QString mensagem;
+        QTimer::singleShot(0, [&] {
+            if (porEscape) {
+                QWindow* janela = frmAguardeVista->windowHandle();
+                QCoreApplication::postEvent(janela, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                QCoreApplication::postEvent(janela, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+            } else {
+                QTest::mouseClick(frmAguardeVista->btnCancelar, Qt::LeftButton);
+            }
+            QTimer::singleShot(0, [&] {
+                mensagem = frmAguardeVista->Lmens1->text();
+                liberado = true;
+            });
+        });
+        EXPECT_FALSE(aguarde.Executa([&] {
+            QElapsedTimer relogio;
+            relogio.start();
+            while (!liberado && relogio.elapsed() < 15000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }));
+        EXPECT_EQ(mensagem, QStringLiteral("Cancelando..."));
+        EXPECT_FALSE(frmAguardeVista->btnCancelar->isEnabled());
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "config/BaseDados.h"
 #include "config/UImg.h"
+#include "platform/IniFile.h"
+#include "tests/support/ServidorFirebird.h"
 #include "tools/ExecutorIsql.h"
 #include "tools/IniLocal.h"
 
@@ -21,6 +23,13 @@ AmbientePrograma::AmbientePrograma(int ano, BaseExercicio::Cadastros cadastros)
 }
 
 AmbientePrograma::~AmbientePrograma() { Desconecta(); }
+
+void AmbientePrograma::ServidoPor(const QString& host)
+{
+    ServidorFirebird::AbreParaOServidor(base_->Caminho());
+    TIniFile(pasta_.Caminho() + "TAVO.INI")
+        .WriteString("TAVO", "Caminho_Base_Dados", host + ":" + pasta_.Caminho() + "base/");
+}
 
 void AmbientePrograma::Conecta()
 {

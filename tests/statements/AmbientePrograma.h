@@ -31,6 +31,11 @@ public:
     // Closes the data module (and the image module), so that another process may open the file.
     void Desconecta();
 
+    // From now on the program reaches the database through the Firebird server `host`
+    // ("127.0.0.1/port"), which is let into the file: the configuration names the server in
+    // front of the database root.
+    void ServidoPor(const QString& host);
+
     // The application role loses `privilegio` ("SELECT", "UPDATE"...) on `tabela`. Call it while
     // the data module is not connected.
     void Revoga(const QString& privilegio, const QString& tabela) const;

@@ -134,7 +134,9 @@ protected:
     bool Imprime()
     {
         AoAbrirModal<QWidget> fechaVisualizacao([](QWidget* visualizacao) { visualizacao->close(); },
-                                                [this](QWidget* janela) { return janela != janela_.get(); });
+                                                [this](QWidget* janela) {
+                                                    return janela != janela_.get() && janela != frmAguardeVista;
+                                                });
         QTest::mouseClick(janela_->BtnImprimir, Qt::LeftButton);
         return fechaVisualizacao.Executou();
     }

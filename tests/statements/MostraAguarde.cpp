@@ -1,18 +1,21 @@
-// Opens the wait window as a statement window does and then holds the user-interface thread,
-// as the statement's work does, without a message loop: mostra_aguarde <png>. Once the window
-// is open it saves the window as Qt draws it to <png> and prints its place on the screen
-// ("x y width height"), so that a test can read the screen while the "work" runs.
+// Opens the wait window as a statement window does and runs a "work" under it that takes ten
+// seconds: mostra_aguarde <png> <png2>. Once the window is open it saves the window as Qt draws
+// it to <png> and prints its place on the screen ("x y width height"); while the work runs it
+// then changes the window's message, saves the window again to <png2> and prints "mudou", so
+// that a test can read the screen in both states while the "work" runs.
 #include "statements/UAguardeVista.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPixmap>
+#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <thread>
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 3)
         return 2;
     QApplication aplicacao(argc, argv);
     AguardeVistaAberta aguarde;
@@ -21,6 +24,13 @@ int main(int argc, char** argv)
         return 1;
     std::printf("%d %d %d %d\n", lugar.x(), lugar.y(), lugar.width(), lugar.height());
     std::fflush(stdout);
-    std::this_thread::sleep_for(std::chrono::seconds(10));
+    QTimer::singleShot(500, [&] {
+        frmAguardeVista->Lmens1->setText(QStringLiteral("Lendo os lançamentos..."));
+        if (!frmAguardeVista->grab().save(QString::fromLocal8Bit(argv[2])))
+            std::exit(1);
+        std::printf("mudou\n");
+        std::fflush(stdout);
+    });
+    aguarde.Executa([] { std::this_thread::sleep_for(std::chrono::seconds(10)); });
     return 0;
 }

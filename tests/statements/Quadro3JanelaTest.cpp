@@ -2,16 +2,25 @@
 // topic; both checks and the generator's variables before the wait window; no refresh of the
 // revenue codes; the Quadro 3 generator, its unit's variables and the report's labels; over
 // fiscal-year databases built per test.
+#include "report/preview/JanelaPrevia.h"
 #include "statements/UClasseEnsinoQuadro3.h"
 #include "statements/UQuadro3.h"
 #include "tests/statements/ApoioJanelaQuadro.h"
 #include "tests/support/PastaTemporaria.h"
+#include "tests/support/ServidorFirebird.h"
+#include "tools/ExecutorIsql.h"
 #include "tools/LoteInsercao.h"
 #include "widgets/TPainelGradiente.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QToolButton>
+#include <atomic>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -32,10 +41,19 @@ const std::vector<LancamentoDiario> kDiario = {
                      .CDCATEC = "3.1.90.01.00"},
 };
 
-// A Quadro 3 window over a database with the body of ClienteTeste and kDiario as its journal.
+// A Quadro 3 window over a database with the body of ClienteTeste and kDiario as its journal,
+// opened by the embedded engine or through the Firebird server `servidor`.
 class JanelaQuadro3 : public JanelaQuadroTeste<TFrmQuadro3> {
 protected:
-    void Prepara()
+    void Prepara(const QString& servidor = QString())
+    {
+        Preenche();
+        if (!servidor.isEmpty())
+            ambiente_.ServidoPor(servidor);
+        Abre();
+    }
+
+    void Preenche()
     {
         ambiente_.Base().Grava(LoteInsercao()
                                    .Adiciona(ClienteTeste())
@@ -43,9 +61,40 @@ protected:
                                                      .NOMRE = QStringLiteral("IPTU"), .CODRENUMERO = QString()})
                                    .Adiciona(Subfuncao{.SUBFUNCAO = "301", .NOME = "Atenção Básica"})
                                    .Adiciona(kDiario));
-        Abre();
     }
 };
+
+// Closes every preview that opens, as the user would, and counts them.
+class ContaVisualizacoes {
+public:
+    ContaVisualizacoes()
+    {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* previa = qobject_cast<JanelaPrevia*>(QApplication::activeModalWidget());
+            if (!previa || previa == ultima_)
+                return;
+            ultima_ = previa;
+            ++vezes;
+            previa->close();
+        });
+        timer_.start();
+    }
+
+    int vezes = 0;
+
+private:
+    QTimer timer_;
+    QPointer<JanelaPrevia> ultima_;
+};
+
+// Keys that reach the window through the event queue, as the user's do while the program is
+// busy: handled whenever the program next handles events.
+void TeclaNaFila(QWindow* janela, Qt::Key tecla)
+{
+    QCoreApplication::postEvent(janela, new QKeyEvent(QEvent::KeyPress, tecla, Qt::NoModifier));
+    QCoreApplication::postEvent(janela, new QKeyEvent(QEvent::KeyRelease, tecla, Qt::NoModifier));
+}
 
 TEST_F(JanelaQuadro3, LegendaTamanhoTituloEAjuda)
 {
@@ -157,6 +206,183 @@ TEST_F(JanelaQuadro3, ErroDoBancoMostraAMensagemDoBancoESemVisualizacao)
     ambiente_.Revoga("SELECT", "TABCATEC");
     Prepara();
     ImprimeRecusadoPeloBanco(QStringLiteral("no permission for SELECT access to TABLE TABCATEC"));
+}
+
+// Enter pressed again and Escape, waiting in the queue when "Imprimir" starts its work: the wait
+// window, modal, takes them, so the statement is generated and previewed once and its window
+// stays open.
+TEST_F(JanelaQuadro3, TeclasNaFilaDuranteAGeracaoNaoImprimemDeNovoNemFecham)
+{
+    Prepara();
+    Datas(QStringLiteral("01/01/2013"), QStringLiteral("31/03/2013"));
+    ContaVisualizacoes visualizacoes;
+    ConsultasSobAguarde consultas;
+    for (const Qt::Key tecla : {Qt::Key_Return, Qt::Key_Return, Qt::Key_Escape})
+        TeclaNaFila(janela_->windowHandle(), tecla);
+    QTest::mouseClick(janela_->BtnImprimir, Qt::LeftButton);
+    QTest::qWait(100);   // whatever would still be queued
+    EXPECT_EQ(visualizacoes.vezes, 1);
+    EXPECT_EQ(consultas.textos.size(), 10u);
+    EXPECT_TRUE(janela_->isVisible());
+    EXPECT_EQ(janela_->cdsQ3.RecordCount(), 2);
+}
+
+// The economic categories become a view that takes minutes to compute: Quadro 3's queries that
+// name them run that long.
+void CategoriasDemoradas(const BaseExercicio& base)
+{
+    ExecutaIsql("CONNECT " + LiteralSql(base.Caminho()) + " USER 'SYSDBA';\n"
+                "DROP TABLE TABCATEC;\n"
+                "CREATE VIEW TABCATEC (CATEC, NOME) AS SELECT CAST('3.3.90.30.00' AS VARCHAR(12)), "
+                "CAST('Material de Consumo' AS VARCHAR(60)) FROM RDB$DATABASE WHERE (SELECT COUNT(*) "
+                "FROM RDB$FIELDS A, RDB$FIELDS B, RDB$FIELDS C, RDB$FIELDS D) > 0;\n"
+                "GRANT SELECT ON TABCATEC TO ROLE RoleName;\nCOMMIT;\n");
+}
+
+// On the embedded engine, a generation that would take minutes: "Cancelar" ends it within a
+// second, the user is told and nothing is previewed; the database answers again at once.
+TEST_F(JanelaQuadro3, GeracaoDemoradaCanceladaNoMotorEmbutido)
+{
+    Preenche();
+    CategoriasDemoradas(ambiente_.Base());
+    Abre();
+    Datas(QStringLiteral("01/01/2013"), QStringLiteral("31/03/2013"));
+    GravadorComAguarde gravador;
+    ContaVisualizacoes visualizacoes;
+    QElapsedTimer desdeAJanela;
+    QElapsedTimer desdeOCancelamento;
+    QTimer cancela;
+    cancela.setInterval(20);
+    QObject::connect(&cancela, &QTimer::timeout, [&] {
+        if (!frmAguardeVista || desdeOCancelamento.isValid())
+            return;
+        if (!desdeAJanela.isValid())
+            desdeAJanela.start();
+        if (desdeAJanela.elapsed() < 300)   // the batch's statements under way
+            return;
+        desdeOCancelamento.start();
+        QTest::mouseClick(frmAguardeVista->btnCancelar, Qt::LeftButton);
+    });
+    cancela.start();
+    QTest::mouseClick(janela_->BtnImprimir, Qt::LeftButton);
+    cancela.stop();
+
+    ASSERT_TRUE(desdeOCancelamento.isValid());
+    EXPECT_LT(desdeOCancelamento.elapsed(), 1000);
+    ASSERT_EQ(gravador.mensagens.size(), 1);
+    EXPECT_EQ(gravador.mensagens[0].texto,
+              QStringLiteral("A geração do quadro foi cancelada. Nenhum relatório foi emitido."));
+    EXPECT_EQ(visualizacoes.vezes, 0);
+    EXPECT_EQ(ReceitasSemCodigoNumerico(), 1);
+}
+
+// Stops the Firebird server process (SIGSTOP) when the generator, on its work thread, makes its
+// `chamada`-th read (a query or a batch of them, which runs side by side on the extra
+// attachments): that read and every later one then wait on a server that never answers.
+class ParaOServidorNaLeitura : public DataProvider {
+public:
+    ParaOServidorNaLeitura(ServidorFirebird& servidor, int chamada) : servidor_(servidor), chamada_(chamada)
+    {
+        dm->cdsClasse.SetProvider(this);
+    }
+    ~ParaOServidorNaLeitura() override { dm->cdsClasse.SetProvider(&dm->dspClasee); }
+
+    void FetchAll(const QString& commandText, std::vector<FieldDef>& defs,
+                  std::vector<std::vector<Value>>& rows) override
+    {
+        Conta();
+        dm->dspClasee.FetchAll(commandText, defs, rows);
+    }
+
+    std::vector<ResultadoComando> FetchAllLote(const std::vector<QString>& commandTexts) override
+    {
+        Conta();
+        return dm->dspClasee.FetchAllLote(commandTexts);
+    }
+
+    std::atomic<bool> parado{false};
+    std::atomic<int> chamadas{0};
+
+private:
+    void Conta()
+    {
+        if (++chamadas == chamada_) {
+            servidor_.Para();
+            parado = true;
+        }
+    }
+
+    ServidorFirebird& servidor_;
+    const int chamada_;
+};
+
+class JanelaQuadro3NoServidor : public JanelaQuadro3 {
+protected:
+    void SetUp() override
+    {
+        servidor_.emplace();
+        if (!servidor_->Ativo())
+            GTEST_SKIP() << "no private Firebird server: " << servidor_->Motivo().toStdString();
+    }
+
+    std::optional<ServidorFirebird> servidor_;
+};
+
+// The server stops answering in the middle of the generation, its statements running on the
+// connection and on the extra attachments; the user cancels with Escape or with "Cancelar".
+// Within a second the wait window is gone and the user told; no preview, the window as before
+// "Imprimir". Once the server answers again, the next print is whole.
+TEST_F(JanelaQuadro3NoServidor, GeracaoCanceladaComOServidorParado)
+{
+    Prepara(servidor_->Host());
+    const QString mensagemCancelada =
+        QStringLiteral("A geração do quadro foi cancelada. Nenhum relatório foi emitido.");
+    for (const bool porEscape : {true, false}) {
+        SCOPED_TRACE(porEscape ? "Escape" : "Cancelar");
+        Datas(QStringLiteral("01/01/2013"), QStringLiteral("31/03/2013"));
+        // A whole print first: its batch leaves the extra attachments open, on which the
+        // cancelled print's statements then run too.
+        Ativa();
+        ASSERT_TRUE(Imprime());
+        if (std::thread::hardware_concurrency() > 1) {
+            ASSERT_GT(dm->Conexao.AnexosExtras(), 0);
+        }
+        Ativa();
+        janela_->Relatorio.ppPeriodo.legenda = QStringLiteral("anterior");
+        GravadorComAguarde gravador;
+        ContaVisualizacoes visualizacoes;
+        ParaOServidorNaLeitura para(*servidor_, 1);
+        QElapsedTimer desdeOCancelamento;
+        QTimer cancela;
+        cancela.setInterval(20);
+        QObject::connect(&cancela, &QTimer::timeout, [&] {
+            if (!para.parado || !frmAguardeVista || desdeOCancelamento.isValid())
+                return;
+            desdeOCancelamento.start();
+            if (porEscape)
+                TeclaNaFila(frmAguardeVista->windowHandle(), Qt::Key_Escape);
+            else
+                QTest::mouseClick(frmAguardeVista->btnCancelar, Qt::LeftButton);
+        });
+        cancela.start();
+        QTest::mouseClick(janela_->BtnImprimir, Qt::LeftButton);
+        cancela.stop();
+
+        ASSERT_TRUE(desdeOCancelamento.isValid());
+        EXPECT_LT(desdeOCancelamento.elapsed(), 1000);
+        ASSERT_EQ(gravador.mensagens.size(), 1);
+        EXPECT_EQ(gravador.mensagens[0].texto, mensagemCancelada);
+        EXPECT_FALSE(gravador.mensagens[0].comAguarde);
+        EXPECT_EQ(visualizacoes.vezes, 0);
+        EXPECT_EQ(frmAguardeVista, nullptr);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(janela_->isVisible());
+        EXPECT_EQ(janela_->Relatorio.ppPeriodo.legenda, QStringLiteral("anterior"));
+        servidor_->Continua();
+    }
+    Ativa();
+    ASSERT_TRUE(Imprime());
+    EXPECT_EQ(janela_->cdsQ3.RecordCount(), 2);
 }
 
 } // namespace

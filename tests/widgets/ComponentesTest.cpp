@@ -2,7 +2,7 @@
 // the default error display of whatever leaves an event handler.
 #include "platform/Erro.h"
 #include "tests/support/GravadorMensagens.h"
-#include "widgets/ErroPadrao.h"
+#include "platform/ErroPadrao.h"
 #include "widgets/TBarraGrupos.h"
 #include "widgets/TEditDataNula.h"
 #include "widgets/TGrupoRadio.h"

@@ -1,4 +1,4 @@
-#include "widgets/ErroPadrao.h"
+#include "platform/ErroPadrao.h"
 
 #include "platform/Erro.h"
 #include "platform/Mensagens.h"

@@ -4,7 +4,8 @@
 // A handler connected to a signal is connected through Protegido, which applies it before
 // control goes back to Qt; Aplicacao applies it to whatever else leaves an event handler. A
 // handler catches only to do some work of its own first (closing the wait window, restoring the
-// cursor).
+// cursor). It lives with the message interface, below every window layer (the statement windows,
+// the widgets and the report's preview), so that all of them go through this one boundary.
 
 #include <concepts>
 #include <exception>
