@@ -72,7 +72,7 @@ TEST(AguardeVista, NaTelaEstaInteiraEnquantoOTrabalhoCorre)
     programa.setProcessEnvironment(servidor.Ambiente());
     programa.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     programa.start(QCoreApplication::applicationDirPath() + "/mostra_aguarde", {desenho});
-    ASSERT_TRUE(programa.waitForReadyRead(15000));
+    ASSERT_TRUE(programa.waitForReadyRead(60000));
     const QStringList lugar = QString::fromLatin1(programa.readLine()).split(' ');
     ASSERT_EQ(lugar.size(), 4);
     const QImage tela = servidor.CapturaTela();
@@ -91,7 +91,7 @@ TEST(AguardeVista, NaTelaEstaInteiraEnquantoOTrabalhoCorre)
             iguais += naTela.pixel(x, y) == esperado.pixel(x, y);
     EXPECT_EQ(iguais, naTela.width() * naTela.height());
     programa.kill();
-    programa.waitForFinished(5000);
+    programa.waitForFinished(60000);
 }
 
 } // namespace

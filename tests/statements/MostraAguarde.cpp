@@ -1,14 +1,13 @@
 // Opens the wait window as a statement window does and then holds the user-interface thread,
 // as the statement's work does, without a message loop: mostra_aguarde <png>. Once the window
 // is open it saves the window as Qt draws it to <png> and prints its place on the screen
-// ("x y width height"), so that a test can read the screen while the "work" runs.
+// ("x y width height"), so that a test can read the screen while the "work" runs, which it does
+// until its standard input closes (the test ends it, or the test's end closes it).
 #include "statements/UAguardeVista.h"
 
 #include <QApplication>
 #include <QPixmap>
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 int main(int argc, char** argv)
 {
@@ -21,6 +20,7 @@ int main(int argc, char** argv)
         return 1;
     std::printf("%d %d %d %d\n", lugar.x(), lugar.y(), lugar.width(), lugar.height());
     std::fflush(stdout);
-    std::this_thread::sleep_for(std::chrono::seconds(10));
+    while (std::fgetc(stdin) != EOF) {
+    }
     return 0;
 }
