@@ -131,7 +131,7 @@ SQL
 porta_livre() {
   local porta
   for _ in $(seq 1 200); do
-    porta=$((PORTA_MINIMA + RANDOM % (PORTA_MAXIMA - PORTA_MINIMA)))
+    porta=$(shuf -n 1 -i "$PORTA_MINIMA-$PORTA_MAXIMA")
     if [ -z "$(ss -Htan "sport = :$porta")" ]; then
       echo "$porta"
       return 0
