@@ -18,9 +18,10 @@
 #                The port is a free one, chosen at start (another is tried when a process takes it
 #                first). The server is /usr/sbin/firebird run as user firebird; start returns once
 #                that very process listens, and says why when it does not.
-#   stop FOLDER  Ends the server of that folder (TERM, then CONT in case a test left it stopped)
-#                and removes the folder. Only that pid, and only while it is still the server
-#                started with that folder: nothing else is ever signalled.
+#   stop FOLDER  Ends the server of that folder (TERM, then CONT in case a test left it stopped;
+#                KILL when it has not ended 30 seconds later) and removes the folder. Only that
+#                pid, and only while it is still the server started with that folder: nothing
+#                else is ever signalled.
 #
 # scripts/test.sh exports PEL_SERVIDOR_TESTE (the contents of "servidor") and
 # PEL_SERVIDOR_TESTE_PID (of "pid") to the tests; a test may suspend the server with
@@ -67,9 +68,19 @@ para() {
         e_o_servidor "$pid" "$pasta/raiz" || break
         sleep 0.1
       done
+      # After some runs the server's shutdown never completes (it stays idle in it): the
+      # server holds nothing but the run's own files, so it is ended outright.
       if e_o_servidor "$pid" "$pasta/raiz"; then
-        echo "O servidor Firebird de teste (pid $pid) não terminou em 30 segundos; pasta mantida: $pasta" >&2
-        exit 1
+        echo "O servidor Firebird de teste (pid $pid) não terminou em 30 segundos; encerrado com KILL." >&2
+        kill -KILL "$pid"
+        for _ in $(seq 1 100); do
+          e_o_servidor "$pid" "$pasta/raiz" || break
+          sleep 0.1
+        done
+        if e_o_servidor "$pid" "$pasta/raiz"; then
+          echo "O servidor Firebird de teste (pid $pid) não terminou; pasta mantida: $pasta" >&2
+          exit 1
+        fi
       fi
     fi
   fi
