@@ -11,7 +11,8 @@
 #                  security3.fdb   a copy of the system's security database, in which the user
 #                                  KWDTAVO8 (password "mulv") is created before the server starts;
 #                  lock/, tmp/     the server's lock and temporary folders (FIREBIRD_LOCK,
-#                                  FIREBIRD_TMP), so that nothing is shared with another engine;
+#                                  FIREBIRD_TMP), so that nothing is shared with another engine
+#                                  (but the log, /var/log/firebird, whose place is built in);
 #                  servidor        the host as the tests name it: "127.0.0.1/<port>";
 #                  pid             the server's process id;
 #                  servidor.log    the server's output.
