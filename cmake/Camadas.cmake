@@ -6,9 +6,10 @@
 # may see is there as a link to the source file; every other header of the project is there as
 # a file whose only line stops the compilation with a message naming the header, its layer and
 # the layer that tried to include it. So an include of a higher layer's header fails the build
-# on the line that writes it. A quoted include that does not name its header from the source
-# root would be found beside the including file instead, past the view: the build refuses it
-# too (cmake/VerificaIncludes.cmake).
+# on the line that writes it. The include forms that would reach a header past the view (a
+# quoted one found beside the including file, an absolute path, "..", a project header in angle
+# brackets, a macro) are refused by a check of the layers' sources that runs before any of the
+# layers' targets compiles, whichever target is built (cmake/VerificaIncludes.cmake).
 #
 # A header belongs to the layer of the library that compiles the .cpp of the same name, or that
 # lists the header itself among its sources (a header with no .cpp). The tests stand above every
@@ -21,6 +22,7 @@
 #   pel_monta_camadas()                           writes the views, once every target is declared
 
 set_property(GLOBAL PROPERTY PEL_CAMADAS "")
+set(PEL_VERIFICA_INCLUDES ${CMAKE_CURRENT_LIST_DIR}/VerificaIncludes.cmake)
 
 function(_pel_exige_camada camada quem)
   get_property(declarada GLOBAL PROPERTY PEL_CAMADA_${camada}_DECLARADA)
@@ -50,6 +52,7 @@ endfunction()
 function(pel_pasta_na_camada camada)
   _pel_exige_camada(${camada} pel_pasta_na_camada)
   include_directories(${CMAKE_BINARY_DIR}/camadas/${camada})
+  set_property(GLOBAL APPEND PROPERTY PEL_PASTAS_EM_CAMADA ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
 # The layers a layer sees: itself and, transitively, the layers it uses.
@@ -126,13 +129,26 @@ function(pel_monta_camadas)
   list(REMOVE_DUPLICATES cabecalhos)
   list(REMOVE_DUPLICATES pastas)
 
-  # Every build checks that the layers' quoted includes name their headers from the source
-  # root, the one way the views below can refuse them.
+  # The layers' includes take only the forms the views below can refuse: checked on every
+  # build, before any target of a layer compiles, so that building one target alone checks too.
   string(REPLACE ";" "," listaPastas "${pastas}")
   add_custom_target(pel_includes_pela_raiz ALL
     COMMAND ${CMAKE_COMMAND} -DRAIZ=${CMAKE_SOURCE_DIR} -DPASTAS=${listaPastas}
-            -P ${CMAKE_SOURCE_DIR}/cmake/VerificaIncludes.cmake
+            -P ${PEL_VERIFICA_INCLUDES}
     VERBATIM)
+  set(alvosEmCamada "")
+  foreach(camada IN LISTS camadas)
+    get_property(alvos GLOBAL PROPERTY PEL_CAMADA_${camada}_ALVOS)
+    list(APPEND alvosEmCamada ${alvos})
+  endforeach()
+  get_property(pastasEmCamada GLOBAL PROPERTY PEL_PASTAS_EM_CAMADA)
+  foreach(pasta IN LISTS pastasEmCamada)
+    get_property(alvos DIRECTORY ${pasta} PROPERTY BUILDSYSTEM_TARGETS)
+    list(APPEND alvosEmCamada ${alvos})
+  endforeach()
+  foreach(alvo IN LISTS alvosEmCamada)
+    add_dependencies(${alvo} pel_includes_pela_raiz)
+  endforeach()
 
   # Every header of the layers' folders must belong to one, or it would be seen by none.
   foreach(pasta IN LISTS pastas)

@@ -1,150 +1,244 @@
 #!/usr/bin/env bash
-# Starts or stops the Firebird server that the test suite uses on 127.0.0.1:3050.
-#   start: stops the one this script started before, if any; creates the user KWDTAVO8
-#          (password "mulv") in the server's security database while the server is down;
-#          starts /usr/sbin/firebird as user firebird with a configuration of its own and waits
-#          until it listens; when it does not, says why.
-#   stop:  ends the server this script started (TERM), waits for it to exit and removes its
-#          folder.
-# The server's configuration and output live in a private temporary folder: the system's
-# firebird.conf binds the server to "localhost", which /etc/hosts may map to ::1 alone or
-# first, while the tests connect to 127.0.0.1.
+# A Firebird server for one test run, apart from the system's Firebird: the Debian package's own
+# service may be running (bound to "localhost", i.e. ::1 and/or 127.0.0.1, port 3050, owning the
+# system's security database), and other runs may have servers of their own.
+#
+#   start        Makes a folder for this server, /tmp/pel-servidor-teste.XXXXXX, and prints its
+#                path on stdout. The folder holds:
+#                  raiz/           the Firebird root the server sees through FIREBIRD: links to the
+#                                  system's files and a firebird.conf of its own that binds
+#                                  127.0.0.1 and the port chosen, with the security database below;
+#                  security3.fdb   a copy of the system's security database, in which the user
+#                                  KWDTAVO8 (password "mulv") is created before the server starts;
+#                  lock/, tmp/     the server's lock and temporary folders (FIREBIRD_LOCK,
+#                                  FIREBIRD_TMP), so that nothing is shared with another engine
+#                                  (but the log, /var/log/firebird, whose place is built in);
+#                  servidor        the host as the tests name it: "127.0.0.1/<port>";
+#                  pid             the server's process id;
+#                  servidor.log    the server's output.
+#                The port is a free one, chosen at start (another is tried when a process takes it
+#                first). The server is /usr/sbin/firebird run as user firebird; start returns once
+#                that very process listens, and says why when it does not.
+#   stop FOLDER  Ends the server of that folder (TERM, then CONT in case a test left it stopped;
+#                KILL when it has not ended 30 seconds later) and removes the folder. Only that
+#                pid, and only while it is still the server started with that folder: nothing
+#                else is ever signalled.
+#
+# scripts/test.sh exports PEL_SERVIDOR_TESTE (the contents of "servidor") and
+# PEL_SERVIDOR_TESTE_PID (of "pid") to the tests; a test may suspend the server with
+# kill -STOP and must resume it with kill -CONT.
 # Run as root.
 set -euo pipefail
 
-SEGURANCA=/var/lib/firebird/3.0/system/security3.fdb
+SEGURANCA_SISTEMA=/var/lib/firebird/3.0/system/security3.fdb
 RAIZ_FIREBIRD=/usr/lib/x86_64-linux-gnu/firebird/3.0
-PASTA_ESTADO=/run/firebird3.0
-ARQUIVO_PID=$PASTA_ESTADO/pel-servidor-teste.pid
-ARQUIVO_PASTA=$PASTA_ESTADO/pel-servidor-teste.pasta
 ENDERECO=127.0.0.1
-PORTA=3050
+# Ports tried: below the kernel's ephemeral range (32768 and up), away from 3050.
+PORTA_MINIMA=20000
+PORTA_MAXIMA=32000
+TENTATIVAS=8
 
-escutando() {
-  (exec 3<>"/dev/tcp/$ENDERECO/$PORTA") 2>/dev/null
+# Whether `pasta` is a folder this script made.
+pasta_do_script() {
+  case "$1" in
+    /tmp/pel-servidor-teste.*) [ -d "$1" ] && [ -f "$1/.pel-servidor-teste" ] ;;
+    *) return 1 ;;
+  esac
 }
 
-remove_pasta() {
-  [ -f "$ARQUIVO_PASTA" ] || return 0
-  local pasta
-  pasta=$(cat "$ARQUIVO_PASTA")
-  case "$pasta" in
-    /tmp/pel-servidor-teste.*) rm -rf -- "$pasta" ;;
-  esac
-  rm -f "$ARQUIVO_PASTA"
+# Whether `pid` is still the server started with the root `raiz`.
+e_o_servidor() {
+  local pid=$1 raiz=$2
+  [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = firebird ] &&
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -xF "FIREBIRD=$raiz" >/dev/null
 }
 
 para() {
-  if [ -f "$ARQUIVO_PID" ]; then
+  local pasta=$1
+  if ! pasta_do_script "$pasta"; then
+    echo "$pasta não é a pasta de um servidor de teste." >&2
+    exit 2
+  fi
+  if [ -f "$pasta/pid" ]; then
     local pid
-    pid=$(cat "$ARQUIVO_PID")
-    # Only the recorded process, and only while it is still the server.
-    if [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = firebird ]; then
+    pid=$(cat "$pasta/pid")
+    if e_o_servidor "$pid" "$pasta/raiz"; then
       kill -TERM "$pid"
-      for _ in $(seq 1 100); do
-        kill -0 "$pid" 2>/dev/null || break
+      kill -CONT "$pid" 2>/dev/null || true
+      for _ in $(seq 1 300); do
+        e_o_servidor "$pid" "$pasta/raiz" || break
         sleep 0.1
       done
-      if kill -0 "$pid" 2>/dev/null; then
-        echo "O servidor Firebird de teste (pid $pid) não terminou." >&2
-        exit 1
+      # After some runs the server's shutdown never completes (it stays idle in it): the
+      # server holds nothing but the run's own files, so it is ended outright.
+      if e_o_servidor "$pid" "$pasta/raiz"; then
+        echo "O servidor Firebird de teste (pid $pid) não terminou em 30 segundos; encerrado com KILL." >&2
+        kill -KILL "$pid"
+        for _ in $(seq 1 100); do
+          e_o_servidor "$pid" "$pasta/raiz" || break
+          sleep 0.1
+        done
+        if e_o_servidor "$pid" "$pasta/raiz"; then
+          echo "O servidor Firebird de teste (pid $pid) não terminou; pasta mantida: $pasta" >&2
+          exit 1
+        fi
       fi
     fi
-    rm -f "$ARQUIVO_PID"
   fi
-  remove_pasta
-}
-
-cria_usuario() {
-  # Embedded access to the security database, so the server must be down.
-  if ! isql-fb -q -b -user SYSDBA "$SEGURANCA" >/dev/null <<'SQL'
-CREATE OR ALTER USER KWDTAVO8 PASSWORD 'mulv' USING PLUGIN Srp;
-COMMIT;
-SQL
-  then
-    echo "Não foi possível criar o usuário KWDTAVO8 em $SEGURANCA; o servidor de teste não foi iniciado." >&2
-    exit 1
-  fi
+  rm -rf -- "$pasta"
 }
 
 # The Firebird root as the server sees it through FIREBIRD: the system's files, but a
-# firebird.conf of its own that binds the test address and port.
-prepara_configuracao() {
-  local pasta=$1
+# firebird.conf of its own.
+prepara_raiz() {
+  local pasta=$1 raiz=$1/raiz
+  mkdir "$raiz"
   local item
   for item in "$RAIZ_FIREBIRD"/*; do
     case "$(basename "$item")" in
       firebird.conf | intl) ;;
-      *) ln -s "$item" "$pasta/" ;;
+      *) ln -s "$item" "$raiz/" ;;
     esac
   done
   # The character sets' module is named from the root and compared by its real path: a
   # link to the system's folder is loaded once and then not found again, so it is copied.
-  mkdir "$pasta/intl"
-  cp "$RAIZ_FIREBIRD/intl/libfbintl.so" "$pasta/intl/"
-  ln -s "$RAIZ_FIREBIRD/intl/fbintl.conf" "$pasta/intl/"
-  grep -viE '^[[:space:]]*(RemoteBindAddress|RemoteServicePort)[[:space:]]*=' "$RAIZ_FIREBIRD/firebird.conf" \
-    >"$pasta/firebird.conf"
-  printf '\n# Test server: where the test suite connects.\nRemoteBindAddress = %s\nRemoteServicePort = %s\n' \
-    "$ENDERECO" "$PORTA" >>"$pasta/firebird.conf"
+  mkdir "$raiz/intl"
+  cp "$RAIZ_FIREBIRD/intl/libfbintl.so" "$raiz/intl/"
+  ln -s "$RAIZ_FIREBIRD/intl/fbintl.conf" "$raiz/intl/"
+}
+
+# firebird.conf for `porta`: the system's settings, with this server's address, port and
+# security database.
+configura() {
+  local pasta=$1 porta=$2
+  grep -viE '^[[:space:]]*(RemoteBindAddress|RemoteServicePort|SecurityDatabase)[[:space:]]*=' \
+    "$RAIZ_FIREBIRD/firebird.conf" >"$pasta/raiz/firebird.conf"
+  printf '\n# Test server.\nRemoteBindAddress = %s\nRemoteServicePort = %s\nSecurityDatabase = %s\n' \
+    "$ENDERECO" "$porta" "$pasta/security3.fdb" >>"$pasta/raiz/firebird.conf"
+}
+
+# The prefix that runs a command as user firebird within the server's root and folders, in
+# the array `como_firebird`; the command keeps the process id (env and setpriv exec it).
+prefixo_firebird() {
+  local pasta=$1
+  como_firebird=(env FIREBIRD="$pasta/raiz" FIREBIRD_LOCK="$pasta/lock" FIREBIRD_TMP="$pasta/tmp"
+                 setpriv --reuid=firebird --regid=firebird --init-groups)
+}
+
+cria_usuario() {
+  local pasta=$1
+  # Embedded, before the server starts: the copy is its own security database (the root's
+  # SecurityDatabase), so the user is created there and nowhere else.
+  if ! "${como_firebird[@]}" isql-fb -q -b -user SYSDBA "$pasta/security3.fdb" >"$pasta/usuario.log" 2>&1 <<'SQL'
+CREATE OR ALTER USER KWDTAVO8 PASSWORD 'mulv' USING PLUGIN Srp;
+COMMIT;
+SQL
+  then
+    echo "Não foi possível criar o usuário KWDTAVO8 na cópia do banco de segurança; o servidor de teste não foi iniciado." >&2
+    cat "$pasta/usuario.log" >&2
+    return 1
+  fi
+}
+
+porta_livre() {
+  local porta
+  for _ in $(seq 1 200); do
+    porta=$(shuf -n 1 -i "$PORTA_MINIMA-$PORTA_MAXIMA")
+    if [ -z "$(ss -Htan "sport = :$porta")" ]; then
+      echo "$porta"
+      return 0
+    fi
+  done
+  echo "Nenhuma porta livre encontrada entre $PORTA_MINIMA e $PORTA_MAXIMA." >&2
+  return 1
+}
+
+# Whether the process `pid` itself listens on `porta`.
+escuta() {
+  local pid=$1 porta=$2
+  ss -Hltnp "sport = :$porta" 2>/dev/null | grep -F "pid=$pid," >/dev/null
 }
 
 explica_falha() {
-  local registro=$1 motivo=$2
+  local pasta=$1 porta=$2 motivo=$3
   {
-    echo "O servidor Firebird de teste não começou a escutar em $ENDERECO:$PORTA: $motivo"
-    if [ -s "$registro" ]; then
-      echo "Saída do servidor ($registro):"
-      tail -n 20 "$registro"
+    echo "O servidor Firebird de teste não começou a escutar em $ENDERECO:$porta: $motivo"
+    if [ -s "$pasta/servidor.log" ]; then
+      echo "Saída do servidor ($pasta/servidor.log):"
+      tail -n 20 "$pasta/servidor.log"
     fi
     local escutas
-    escutas=$(ss -Hltnp "sport = :$PORTA" 2>/dev/null || true)
-    [ -z "$escutas" ] || printf 'Escutando na porta %s:\n%s\n' "$PORTA" "$escutas"
+    escutas=$(ss -Hltnp "sport = :$porta" 2>/dev/null || true)
+    [ -z "$escutas" ] || printf 'Escutando na porta %s:\n%s\n' "$porta" "$escutas"
   } >&2
 }
 
-inicia() {
-  para
-  if escutando; then
-    echo "A porta $PORTA de $ENDERECO já está em uso por outro processo; o servidor de teste não foi iniciado." >&2
-    exit 1
-  fi
-  if [ ! -x /usr/sbin/firebird ] || [ ! -f "$RAIZ_FIREBIRD/firebird.conf" ]; then
-    echo "O servidor Firebird 3 não está instalado (execute scripts/install-deps.sh)." >&2
-    exit 1
-  fi
-  cria_usuario
-  mkdir -p "$PASTA_ESTADO"
-  chown firebird:firebird "$PASTA_ESTADO"
-  local pasta registro pid
-  pasta=$(mktemp -d /tmp/pel-servidor-teste.XXXXXX)
-  echo "$pasta" >"$ARQUIVO_PASTA"
-  chgrp firebird "$pasta"
-  chmod 0750 "$pasta"
-  prepara_configuracao "$pasta"
-  registro=$pasta/servidor.log
-  FIREBIRD=$pasta setpriv --reuid=firebird --regid=firebird --init-groups /usr/sbin/firebird \
-    </dev/null >"$registro" 2>&1 &
+# Starts the server on `porta`. Returns 0 once it listens; 1 when it ended (a process may have
+# taken the port meanwhile: the caller tries another); exits when it neither ends nor listens
+# (the caller's EXIT trap stops it).
+inicia_em() {
+  local pasta=$1 porta=$2 pid
+  configura "$pasta" "$porta"
+  "${como_firebird[@]}" /usr/sbin/firebird </dev/null >"$pasta/servidor.log" 2>&1 &
   pid=$!
-  echo "$pid" >"$ARQUIVO_PID"
-  for _ in $(seq 1 100); do
-    escutando && return 0
+  echo "$pid" >"$pasta/pid"
+  for _ in $(seq 1 300); do
+    if escuta "$pid" "$porta"; then
+      echo "$ENDERECO/$porta" >"$pasta/servidor"
+      return 0
+    fi
     if ! kill -0 "$pid" 2>/dev/null; then
       local codigo=0
       wait "$pid" || codigo=$?
-      explica_falha "$registro" "o processo terminou (código $codigo)."
-      rm -f "$ARQUIVO_PID"
-      exit 1
+      explica_falha "$pasta" "$porta" "o processo terminou (código $codigo)."
+      rm -f "$pasta/pid"
+      return 1
     fi
     sleep 0.1
   done
-  explica_falha "$registro" "nenhuma conexão foi aceita em 10 segundos."
-  para
+  explica_falha "$pasta" "$porta" "nenhuma conexão foi aceita em 30 segundos."
+  exit 1
+}
+
+inicia() {
+  if [ ! -x /usr/sbin/firebird ] || [ ! -f "$RAIZ_FIREBIRD/firebird.conf" ] || [ ! -f "$SEGURANCA_SISTEMA" ]; then
+    echo "O servidor Firebird 3 não está instalado (execute scripts/install-deps.sh)." >&2
+    exit 1
+  fi
+  local pasta
+  pasta=$(mktemp -d /tmp/pel-servidor-teste.XXXXXX)
+  touch "$pasta/.pel-servidor-teste"
+  # Removed on any failure below; kept (and printed) once the server listens.
+  trap 'para "$pasta"' EXIT
+  mkdir "$pasta/lock" "$pasta/tmp"
+  cp "$SEGURANCA_SISTEMA" "$pasta/security3.fdb"
+  chown firebird:firebird "$pasta/lock" "$pasta/tmp" "$pasta/security3.fdb"
+  chmod 0600 "$pasta/security3.fdb"
+  chgrp firebird "$pasta"
+  chmod 0750 "$pasta"
+  prepara_raiz "$pasta"
+  configura "$pasta" 0
+  local como_firebird
+  prefixo_firebird "$pasta"
+  cria_usuario "$pasta"
+  local porta
+  for _ in $(seq 1 "$TENTATIVAS"); do
+    porta=$(porta_livre)
+    if inicia_em "$pasta" "$porta"; then
+      trap - EXIT
+      echo "$pasta"
+      return 0
+    fi
+  done
+  echo "O servidor Firebird de teste não foi iniciado após $TENTATIVAS tentativas." >&2
   exit 1
 }
 
 case "${1:-}" in
   start) inicia ;;
-  stop) para ;;
-  *) echo "uso: $0 start|stop" >&2; exit 2 ;;
+  stop)
+    [ $# -eq 2 ] || { echo "uso: $0 stop PASTA" >&2; exit 2; }
+    para "$2"
+    ;;
+  *) echo "uso: $0 start | $0 stop PASTA" >&2; exit 2 ;;
 esac

@@ -12,11 +12,17 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPEL_SANITIZERS=ON >/dev/null
 cmake --build build-asan -j"$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen
-# The server tests use a Firebird server on 127.0.0.1:3050, started here and stopped on exit.
+# The server tests use a Firebird server of this run's own, on 127.0.0.1 and a free port,
+# started here and stopped on exit (an interruption included); the system's Firebird service,
+# if it runs, is left alone. The tests connect to PEL_SERVIDOR_TESTE ("127.0.0.1/<port>") and
+# may suspend and resume the server's process, PEL_SERVIDOR_TESTE_PID.
 servidor_teste="$raiz/scripts/firebird-test-server.sh"
-bash "$servidor_teste" start
-trap 'bash "$servidor_teste" stop' EXIT
-export PEL_SERVIDOR_TESTE=localhost
+pasta_servidor=$(bash "$servidor_teste" start)
+trap 'bash "$servidor_teste" stop "$pasta_servidor"' EXIT
+trap 'exit 130' INT TERM HUP
+PEL_SERVIDOR_TESTE=$(cat "$pasta_servidor/servidor")
+PEL_SERVIDOR_TESTE_PID=$(cat "$pasta_servidor/pid")
+export PEL_SERVIDOR_TESTE PEL_SERVIDOR_TESTE_PID
 
 falhas=()
 # roda <name> <build folder> [VAR=value...]: the whole suite of that build under that environment.

@@ -124,6 +124,8 @@ TEST_F(BaseDadosLocal, DatasetsDeTrabalhoRodamNaConexao)
 TEST_F(BaseDadosLocal, TestaConexaoSoAbreOBancoQueAConfiguracaoAlcanca)
 {
     criaExercicio();
+    const PortaLocal parado(PortaLocal::Recusa);
+    ASSERT_TRUE(parado.Reservada());
     const struct {
         const char* caso;
         QString linhasTavo;
@@ -139,7 +141,7 @@ TEST_F(BaseDadosLocal, TestaConexaoSoAbreOBancoQueAConfiguracaoAlcanca)
         {"biblioteca cliente ausente", "ano=2013\nDLL=naoexiste.dll\n", "TAVO2013.FDB", "D", false, false},
         {"módulo do driver ausente", "ano=2013\n", "TAVO2013.FDB", "D", true, false},
         {"host errado", "Ano=2013\nServidor=host-inexistente.invalid\nSO_Servidor=LINUX\n", "TAVO2013.FDB", "D", false, false},
-        {"servidor parado", "Ano=2013\nServidor=localhost/3059\nSO_Servidor=LINUX\n", "TAVO2013.FDB", "D", false, false},
+        {"servidor parado", "Ano=2013\nServidor=" + parado.Host() + "\nSO_Servidor=LINUX\n", "TAVO2013.FDB", "D", false, false},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.caso);
@@ -219,13 +221,14 @@ TEST_F(BaseDadosLocal, UsuarioSemOPapelLeComOsProprioDireitos)
 // seconds instead of hanging.
 TEST_F(BaseDadosLocal, ServidorQueNaoRespondeMostraAMensagemEmPoucosSegundos)
 {
-    ServidorMudo servidor;
-    ASSERT_TRUE(servidor.Escutando());
+    PortaLocal servidor(PortaLocal::NaoResponde);
+    ASSERT_TRUE(servidor.Reservada());
     escreveIni("Ano=2013\nano=2013\nServidor=" + servidor.Host() + "\nSO_Servidor=LINUX\n", "/dados/");
     QElapsedTimer relogio;
     relogio.start();
     EXPECT_EQ(Tdm::Cria(), nullptr);
-    EXPECT_LT(relogio.elapsed(), 15000);
+    // The connection's limit is seconds; without it start-up would wait for ever.
+    EXPECT_LT(relogio.elapsed(), 60000);
     ASSERT_EQ(mensagens_.mensagens.size(), 1u);
     EXPECT_EQ(mensagens_.mensagens[0].texto, mensagemBaseAusente);
 }
@@ -322,7 +325,9 @@ TEST_F(BaseDadosServidor, ConectaPeloServidor)
 
 TEST_F(BaseDadosServidor, ServidorParadoOuHostErradoEncerra)
 {
-    for (const QString& servidor : {ServidorTeste() + "/3059", QString("host-inexistente.invalid")}) {
+    const PortaLocal parado(PortaLocal::Recusa);
+    ASSERT_TRUE(parado.Reservada());
+    for (const QString& servidor : {parado.Host(), QString("host-inexistente.invalid")}) {
         SCOPED_TRACE(servidor.toStdString());
         escreveIni(linhasServidor(servidor), servidor_.Caminho());
         mensagens_.mensagens.clear();

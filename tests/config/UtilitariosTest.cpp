@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -120,35 +121,57 @@ TEST(VersaoExe, FourNumbersWithoutLeadingZeros)
     EXPECT_TRUE(forma.match(VersaoExe()).hasMatch()) << VersaoExe().toStdString();
 }
 
-// A stand-in CHM viewer: a script on PATH that writes the argument it was given to a file.
+// A stand-in CHM viewer: a script on PATH that writes the argument it was given to a file, whole
+// (by a rename; PATH holds this folder alone, so mv is named by its path).
 class VisualizadoresFalsos {
 public:
     VisualizadoresFalsos() { path_.Define(pasta_.Caminho()); }
 
     void Instala(const QString& nome)
     {
-        const QString caminho = pasta_.Escreve(nome, ("#!/bin/sh\nprintf '%s' \"$1\" > '" + pasta_.Caminho() + nome +
-                                                      ".arg'\n")
-                                                         .toUtf8());
+        const QString registro = pasta_.Caminho() + nome + ".arg";
+        const QString caminho = pasta_.Escreve(
+            nome, ("#!/bin/sh\nprintf '%s' \"$1\" > '" + registro + ".tmp' && /bin/mv '" + registro + ".tmp' '" + registro + "'\n")
+                      .toUtf8());
         QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    // What the viewer received, waiting a little for the detached process.
+    // What the viewer received: waits for the detached process to have written it.
     QString Argumento(const QString& nome) const
+    {
+        QFile arquivo(pasta_.Caminho() + nome + ".arg");
+        QElapsedTimer relogio;
+        relogio.start();
+        while (!arquivo.exists() && !relogio.hasExpired(60000))
+            QThread::msleep(20);
+        return arquivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(arquivo.readAll()) : QString();
+    }
+
+    // Whether the viewer was started, once every viewer started has ended. A launch has
+    // executed its script by the time the program's call returns, so a viewer started is
+    // either running or done.
+    bool Recebeu(const QString& nome) const
     {
         QElapsedTimer relogio;
         relogio.start();
-        while (relogio.elapsed() < 5000) {
-            QFile arquivo(pasta_.Caminho() + nome + ".arg");
-            if (arquivo.open(QIODevice::ReadOnly) && arquivo.size() > 0)
-                return QString::fromUtf8(arquivo.readAll());
+        while (AlgumEmExecucao() && !relogio.hasExpired(60000))
             QThread::msleep(20);
-        }
-        return {};
+        return QFile::exists(pasta_.Caminho() + nome + ".arg");
     }
-    bool Recebeu(const QString& nome) const { return QFile::exists(pasta_.Caminho() + nome + ".arg"); }
 
 private:
+    // Whether a process runs one of these scripts (its command line names this folder).
+    bool AlgumEmExecucao() const
+    {
+        const QByteArray pasta = pasta_.Caminho().toUtf8();
+        for (const QString& processo : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile linha("/proc/" + processo + "/cmdline");
+            if (linha.open(QIODevice::ReadOnly) && linha.readAll().contains(pasta))
+                return true;
+        }
+        return false;
+    }
+
     PastaTemporaria pasta_;
     VariavelAmbiente path_{"PATH"};
 };
@@ -169,7 +192,6 @@ TEST(AbreAjuda, MissingHelpFileShowsTheWarningOnly)
                                 "uma Atualização do Item \"Arquivo de Ajuda do Módulo Ensino\"."));
     EXPECT_EQ(gravador.mensagens[0].titulo, "Arquivo de Ajuda");
     EXPECT_EQ(gravador.mensagens[0].icone, IconeMensagem::Aviso);
-    QThread::msleep(100);
     EXPECT_FALSE(visualizadores.Recebeu("xchm"));
 }
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 
 namespace {
 
@@ -279,13 +278,11 @@ TEST_F(TabelaMerge, UnknownIndexFieldIsRefused)
 }
 
 // The generators' merge: every later query's row is located by two key fields and edited, or
-// appended. Linear growth keeps 200,000 of them within a fraction of the time a quadratic
-// search would need; the bound is generous so that a loaded machine does not fail it.
-TEST_F(TabelaMerge, MergeOfManyRowsStaysLinear)
+// appended, over 200,000 rows (its speed is measured by bench/bench_merge_locate, not here).
+TEST_F(TabelaMerge, MergeOfManyRowsKeepsOneRowPerKey)
 {
     constexpr int linhas = 200000;
     cds.SetIndexFieldNames("QUADRO;SEQ;CODRE");
-    const auto inicio = std::chrono::steady_clock::now();
     for (int i = 0; i < linhas; ++i) {
         const QString codigo = QString::number(i % (linhas / 2));
         if (cds.Locate("QUADRO;CODRE", {1, codigo})) {
@@ -296,9 +293,7 @@ TEST_F(TabelaMerge, MergeOfManyRowsStaysLinear)
             Inclui(1, 1, codigo, "01", i);
         }
     }
-    const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
     EXPECT_EQ(cds.RecordCount(), linhas / 2);
-    EXPECT_LT(segundos, 20.0);
     ASSERT_TRUE(cds.Locate("QUADRO;CODRE", {1, "7"}));
     EXPECT_EQ(ValorCorrente(), linhas / 2 + 7);
 }

@@ -64,17 +64,18 @@ void PastaServidor::LiberaParaServidor(const QString& arquivo)
 
 QString ServidorTeste() { return qEnvironmentVariable("PEL_SERVIDOR_TESTE"); }
 
-ServidorMudo::ServidorMudo() : socket_(socket(AF_INET, SOCK_STREAM, 0))
+PortaLocal::PortaLocal(Comportamento comportamento) : socket_(socket(AF_INET, SOCK_STREAM, 0))
 {
     sockaddr_in endereco{};
     endereco.sin_family = AF_INET;
     endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t tamanho = sizeof endereco;
-    if (bind(socket_, reinterpret_cast<sockaddr*>(&endereco), tamanho) == 0 && listen(socket_, 8) == 0 &&
+    if (bind(socket_, reinterpret_cast<sockaddr*>(&endereco), tamanho) == 0 &&
+        (comportamento == Recusa || listen(socket_, 8) == 0) &&
         getsockname(socket_, reinterpret_cast<sockaddr*>(&endereco), &tamanho) == 0)
         porta_ = ntohs(endereco.sin_port);
 }
 
-ServidorMudo::~ServidorMudo() { close(socket_); }
+PortaLocal::~PortaLocal() { close(socket_); }
 
-QString ServidorMudo::Host() const { return QStringLiteral("127.0.0.1/%1").arg(porta_); }
+QString PortaLocal::Host() const { return QStringLiteral("127.0.0.1/%1").arg(porta_); }

@@ -33,20 +33,23 @@ private:
     QTemporaryDir dir_;
 };
 
-// The host of the test Firebird server (127.0.0.1:3050) that scripts/test.sh starts, or ""
-// when no server was started for this run.
+// The test Firebird server that scripts/test.sh starts, as the attachment strings name it
+// ("127.0.0.1/<port>", an address, never "localhost", which may reach the system's own server),
+// or "" when no server was started for this run.
 QString ServidorTeste();
 
-// A server that takes connections on a loopback port and never answers: the kernel completes
-// each connection into the listening queue, and nobody ever reads from it.
-class ServidorMudo {
+// A loopback port that this process holds, so that nothing else takes it meanwhile. Listening,
+// it takes each connection into the queue and nobody ever reads from it: a server that does not
+// answer. Bound only, it refuses each connection: a server that is down.
+class PortaLocal {
 public:
-    ServidorMudo();
-    ~ServidorMudo();
-    ServidorMudo(const ServidorMudo&) = delete;
-    ServidorMudo& operator=(const ServidorMudo&) = delete;
+    enum Comportamento { NaoResponde, Recusa };
+    explicit PortaLocal(Comportamento comportamento);
+    ~PortaLocal();
+    PortaLocal(const PortaLocal&) = delete;
+    PortaLocal& operator=(const PortaLocal&) = delete;
 
-    bool Escutando() const { return porta_ != 0; }
+    bool Reservada() const { return porta_ != 0; }
     // The host as the configuration and attachment strings name it: "127.0.0.1/port".
     QString Host() const;
 

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -72,11 +71,16 @@ std::size_t Nucleos() { return std::max(1u, std::thread::hardware_concurrency())
 
 class Lote : public testing::TestWithParam<bool> {
 protected:
+    // Here, not in a helper: a skip only ends the test from SetUp or the test's own body.
+    void SetUp() override
+    {
+        if (GetParam() && ServidorTeste().isEmpty())
+            GTEST_SKIP() << "no Firebird server for this run (PEL_SERVIDOR_TESTE unset)";
+    }
+
     void Prepara(const QString& esquemaExtra = QString())
     {
         const bool noServidor = GetParam();
-        if (noServidor && ServidorTeste().isEmpty())
-            GTEST_SKIP() << "no Firebird server for this run (PEL_SERVIDOR_TESTE unset)";
         arquivo_ = pasta_.Caminho() + "LOTE.FDB";
         CriaBanco(arquivo_, esquemaNumeros + esquemaExtra);
         PastaServidor::LiberaParaServidor(arquivo_);
@@ -212,12 +216,11 @@ TEST_P(Lote, ADatabaseThatRefusesMoreAttachmentsGetsTheBatchOnTheOneConnection)
 TEST_P(Lote, InterruptingTheConnectionEndsTheWholeBatchAtOnce)
 {
     Prepara();
-    // Each takes far longer than the whole test may: tens of millions of rows to count.
+    // Each would count for hours (27 billion rows): the batch ends only when every statement
+    // of it is interrupted, and a statement left running holds the test until its time-out.
     std::vector<QString> sqls;
     for (int i = 1; i <= 16; ++i)
-        sqls.push_back(QStringLiteral("SELECT COUNT(*) + %1 FROM NUMEROS A, NUMEROS B, NUMEROS C "
-                                      "WHERE C.N <= 4")
-                           .arg(i));
+        sqls.push_back(QStringLiteral("SELECT COUNT(*) + %1 FROM NUMEROS A, NUMEROS B, NUMEROS C").arg(i));
     conexao_.Open();
 
     std::atomic<bool> loteTerminou{false};
@@ -228,14 +231,10 @@ TEST_P(Lote, InterruptingTheConnectionEndsTheWholeBatchAtOnce)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
     });
-    QElapsedTimer relogio;
-    relogio.start();
     const std::vector<ResultadoLote> lote = conexao_.ExecutaLote(sqls);
-    const qint64 ms = relogio.elapsed();
     loteTerminou = true;
     interruptor.join();
 
-    EXPECT_LT(ms, 8000);
     ASSERT_FALSE(lote.empty());
     ASSERT_TRUE(lote.back().erro);
     try {

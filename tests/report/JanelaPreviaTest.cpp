@@ -143,7 +143,7 @@ TEST_F(Previa, ExportDialogListsTheFilesDatesInBrazilianForm)
         for (int linha = 0; linha < modelo->rowCount(lista->rootIndex()); ++linha)
             if (modelo->index(linha, 0, lista->rootIndex()).data().toString() == "anterior.pdf")
                 dataMostrada = modelo->index(linha, 3, lista->rootIndex()).data().toString();
-        if (!dataMostrada.isEmpty() || espera.hasExpired(10000)) {
+        if (!dataMostrada.isEmpty() || espera.hasExpired(60000)) {
             procura.stop();
             dialogo->reject();
         }

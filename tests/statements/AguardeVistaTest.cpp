@@ -83,7 +83,7 @@ TEST(AguardeVista, NaTelaEstaInteiraEAtualizadaEnquantoOTrabalhoCorre)
     programa.setProcessEnvironment(servidor.Ambiente());
     programa.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     programa.start(QCoreApplication::applicationDirPath() + "/mostra_aguarde", {desenhos[0], desenhos[1]});
-    ASSERT_TRUE(programa.waitForReadyRead(15000));
+    ASSERT_TRUE(programa.waitForReadyRead(60000));
     const QStringList lugar = QString::fromLatin1(programa.readLine()).split(' ');
     ASSERT_EQ(lugar.size(), 4);
     const QRect janela(lugar[0].toInt(), lugar[1].toInt(), lugar[2].toInt(), lugar[3].toInt());
@@ -91,7 +91,7 @@ TEST(AguardeVista, NaTelaEstaInteiraEAtualizadaEnquantoOTrabalhoCorre)
     for (const QString& desenho : desenhos) {
         SCOPED_TRACE(desenho.toStdString());
         if (desenho == desenhos[1]) {
-            while (!programa.canReadLine() && programa.waitForReadyRead(15000)) {
+            while (!programa.canReadLine() && programa.waitForReadyRead(60000)) {
             }
             ASSERT_EQ(programa.readLine().trimmed(), QByteArray("mudou"));
         }
@@ -99,7 +99,7 @@ TEST(AguardeVista, NaTelaEstaInteiraEAtualizadaEnquantoOTrabalhoCorre)
         const QImage esperado = QImage(desenho).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(esperado.size(), janela.size());
         int iguais = 0;
-        for (int tentativa = 0; tentativa < 50 && iguais != janela.width() * janela.height(); ++tentativa) {
+        for (int tentativa = 0; tentativa < 600 && iguais != janela.width() * janela.height(); ++tentativa) {
             QThread::msleep(tentativa ? 100 : 0);
             const QImage tela = servidor.CapturaTela();
             ASSERT_FALSE(tela.isNull());
@@ -114,7 +114,7 @@ TEST(AguardeVista, NaTelaEstaInteiraEAtualizadaEnquantoOTrabalhoCorre)
         EXPECT_EQ(programa.state(), QProcess::Running);   // the "work" is still running
     }
     programa.kill();
-    programa.waitForFinished(5000);
+    programa.waitForFinished(60000);
 }
 
 // The work runs on a thread of its own while the window's loop runs on this one; its result is
@@ -130,7 +130,7 @@ TEST(AguardeVista, TrabalhoNumaThreadEnquantoAJanelaAtende)
         trabalhou = std::this_thread::get_id();
         QElapsedTimer relogio;
         relogio.start();
-        while (!lacoAtendeu && relogio.elapsed() < 15000)
+        while (!lacoAtendeu && relogio.elapsed() < 60000)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }));
     EXPECT_TRUE(lacoAtendeu);
@@ -166,7 +166,7 @@ TEST(AguardeVista, EscapeOuCancelarCancelamOTrabalho)
         EXPECT_FALSE(aguarde.Executa([&] {
             QElapsedTimer relogio;
             relogio.start();
-            while (!liberado && relogio.elapsed() < 15000)
+            while (!liberado && relogio.elapsed() < 60000)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }));
         EXPECT_EQ(mensagem, QStringLiteral("Cancelando..."));

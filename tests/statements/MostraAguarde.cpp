@@ -1,17 +1,16 @@
-// Opens the wait window as a statement window does and runs a "work" under it that takes ten
-// seconds: mostra_aguarde <png> <png2>. Once the window is open it saves the window as Qt draws
-// it to <png> and prints its place on the screen ("x y width height"); while the work runs it
-// then changes the window's message, saves the window again to <png2> and prints "mudou", so
-// that a test can read the screen in both states while the "work" runs.
+// Opens the wait window as a statement window does and runs a "work" under it that lasts until
+// its standard input closes (the test ends it, or the test's end closes it): mostra_aguarde
+// <png> <png2>. Once the window is open it saves the window as Qt draws it to <png> and prints
+// its place on the screen ("x y width height"); while the work runs it then changes the
+// window's message, saves the window again to <png2> and prints "mudou", so that a test can
+// read the screen in both states while the "work" runs.
 #include "statements/UAguardeVista.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QTimer>
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 int main(int argc, char** argv)
 {
@@ -31,6 +30,9 @@ int main(int argc, char** argv)
         std::printf("mudou\n");
         std::fflush(stdout);
     });
-    aguarde.Executa([] { std::this_thread::sleep_for(std::chrono::seconds(10)); });
+    aguarde.Executa([] {
+        while (std::fgetc(stdin) != EOF) {
+        }
+    });
     return 0;
 }

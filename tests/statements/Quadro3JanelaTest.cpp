@@ -111,18 +111,19 @@ TEST_F(JanelaQuadro3, LegendaTamanhoTituloEAjuda)
     EXPECT_TRUE(janela_->Relatorio.ppShape2.visivel);
 
     // The help button, could it be reached, opens the window's topic: a stand-in viewer on
-    // PATH records what it is given.
+    // PATH records what it is given (whole, by a rename).
     PastaTemporaria visualizador;
     const QString registro = visualizador.Caminho() + "argumento.txt";
-    QFile::setPermissions(visualizador.Escreve("xchm", "#!/bin/sh\nprintf '%s' \"$1\" > \"" + registro.toUtf8() + "\"\n"),
+    const QByteArray destino = registro.toUtf8();
+    QFile::setPermissions(visualizador.Escreve("xchm", "#!/bin/sh\nprintf '%s' \"$1\" > \"" + destino + ".tmp\" && mv \"" +
+                                                           destino + ".tmp\" \"" + destino + "\"\n"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", visualizador.Caminho().toUtf8() + ":" + path);
     const QString ajuda = ambiente_.Pasta().Escreve("TAVO_HELP_ENSINO.chm", "ITSF");
     janela_->spHelpClick();
     qputenv("PATH", path);
-    EXPECT_TRUE(QTest::qWaitFor([&registro] { return QFile::exists(registro); }, 5000));
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&registro] { return QFile::exists(registro); }, 60000));
     EXPECT_EQ(visualizador.Le("argumento.txt"), (ajuda + "::/IDH_Topic20.htm").toUtf8());
 }
 

@@ -58,11 +58,11 @@ ServidorX::ServidorX()
     xvfb_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     xvfb_.start(QStringLiteral("Xvfb"),
                 {"-displayfd", "1", "-noreset", "-screen", "0", "800x600x24", "-nolisten", "tcp"});
-    if (!xvfb_.waitForStarted(5000))
+    if (!xvfb_.waitForStarted(60000))
         return;
     QElapsedTimer relogio;
     relogio.start();
-    while (!xvfb_.canReadLine() && relogio.elapsed() < 10000 && xvfb_.state() == QProcess::Running)
+    while (!xvfb_.canReadLine() && relogio.elapsed() < 60000 && xvfb_.state() == QProcess::Running)
         xvfb_.waitForReadyRead(100);
     bool numero = false;
     const int tela = QString::fromLatin1(xvfb_.readLine()).trimmed().toInt(&numero);

@@ -251,7 +251,7 @@ TEST(ErroPadrao, ErrorsOfQueuedCallsAndTimersAreShownToo)
     QObject contexto;
     QMetaObject::invokeMethod(&contexto, [] { throw std::logic_error("na fila"); }, Qt::QueuedConnection);
     QTimer::singleShot(0, &contexto, [] { throw ErroDataSet(QStringLiteral("no temporizador")); });
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&gravador] { return gravador.mensagens.size() >= 2; }, 60000));
     QStringList textos;
     for (const MensagemGravada& mensagem : gravador.mensagens)
         textos << mensagem.texto;
