@@ -1,14 +1,11 @@
 #pragma once
-// A Firebird server of the test's own, on a free loopback port, for the tests that must stop
-// the server process in the middle of a statement (SIGSTOP) without touching a server that
-// other tests share. Its root is private: the system's files, a firebird.conf that binds
-// 127.0.0.1 and the port, and a copy of the security database holding the user KWDTAVO8, so the
-// system's own security database is never written. Needs root (the server runs as the user
-// firebird) and the Firebird 3 server package.
+// A Firebird server of the test's own, for the tests that must stop the server process in the
+// middle of a statement (SIGSTOP) without touching a server that other tests share: one more
+// server of scripts/firebird-test-server.sh, on a free loopback port with a private root and
+// security database. Needs root (the server runs as the user firebird) and the Firebird 3
+// server package.
 
-#include <QProcess>
 #include <QString>
-#include <QTemporaryDir>
 #include <sys/types.h>
 
 class ServidorFirebird {
@@ -23,8 +20,8 @@ public:
     bool Ativo() const { return motivo_.isEmpty(); }
     const QString& Motivo() const { return motivo_; }
     // The host as the configuration and attachment strings name it: "127.0.0.1/port".
-    QString Host() const;
-    pid_t Pid() const;
+    const QString& Host() const { return host_; }
+    pid_t Pid() const { return pid_; }
 
     // The server process stops where it is (SIGSTOP): connections stay open and nothing answers.
     void Para();
@@ -35,12 +32,8 @@ public:
     static void AbreParaOServidor(const QString& arquivo);
 
 private:
-    bool PreparaRaiz();
-    bool CriaUsuario();
-    bool EsperaEscutar();
-
-    QTemporaryDir raiz_;
-    quint16 porta_ = 0;
-    QProcess processo_;
+    QString pasta_;   // the script's folder for this server
+    QString host_;
+    pid_t pid_ = 0;
     QString motivo_;
 };
