@@ -179,29 +179,33 @@ struct Termino {
     qint64 ms = -1;          // from the signal to the end
 };
 
-// Starts the program of `ambiente` in `variaveis`; once it has the database open and `esperaMs`
-// more have passed, ends it from outside with `encerra` and waits for its end.
-Termino EncerraDeFora(const AmbientePrograma& ambiente, const QProcessEnvironment& variaveis, int esperaMs,
-                      const std::function<void(pid_t)>& encerra)
+// Starts the program of `ambiente` in `variaveis` and waits until it has the database open
+// (or has ended); false when it never got there.
+bool IniciaComABaseAberta(QProcess& programa, const AmbientePrograma& ambiente, const QProcessEnvironment& variaveis)
 {
-    QProcess programa;
     programa.setProcessEnvironment(variaveis);
     programa.setProcessChannelMode(QProcess::ForwardedChannels);
     programa.start(ambiente.Pasta().Caminho() + QStringLiteral("Pelorin2013.exe"),
                    {QStringLiteral("xq"), QStringLiteral("-"), QStringLiteral("ana")});
-    Termino termino;
     if (!programa.waitForStarted(5000))
-        return termino;
+        return false;
     QElapsedTimer relogio;
     relogio.start();
-    while (!TemOArquivoAberto(programa.processId(), ambiente.Base().Caminho()) && relogio.elapsed() < 20000 &&
-           !programa.waitForFinished(50)) {
-    }
-    QThread::msleep(static_cast<unsigned long>(esperaMs));
+    while (relogio.elapsed() < 20000 && !programa.waitForFinished(50))
+        if (TemOArquivoAberto(programa.processId(), ambiente.Base().Caminho()))
+            return true;
+    return false;
+}
+
+// Ends `programa` from outside with `encerra` and waits for its end.
+Termino Encerra(QProcess& programa, const std::function<void(pid_t)>& encerra)
+{
+    Termino termino;
     if (programa.state() == QProcess::NotRunning)
         return termino;
+    QElapsedTimer relogio;
     encerra(static_cast<pid_t>(programa.processId()));
-    relogio.restart();
+    relogio.start();
     termino.terminou = programa.waitForFinished(10000);
     termino.ms = relogio.elapsed();
     if (!termino.terminou) {
@@ -212,6 +216,17 @@ Termino EncerraDeFora(const AmbientePrograma& ambiente, const QProcessEnvironmen
     termino.normal = programa.exitStatus() == QProcess::NormalExit;
     termino.codigo = programa.exitCode();
     return termino;
+}
+
+// Starts the program of `ambiente` in `variaveis`; once it has the database open and `esperaMs`
+// more have passed, ends it from outside with `encerra` and waits for its end.
+Termino EncerraDeFora(const AmbientePrograma& ambiente, const QProcessEnvironment& variaveis, int esperaMs,
+                      const std::function<void(pid_t)>& encerra)
+{
+    QProcess programa;
+    IniciaComABaseAberta(programa, ambiente, variaveis);
+    QThread::msleep(static_cast<unsigned long>(esperaMs));
+    return Encerra(programa, encerra);
 }
 
 QProcessEnvironment SemTela()
@@ -244,13 +259,14 @@ void PreparaPrograma(AmbientePrograma& ambiente, bool emConsulta)
     CopiaPrograma(ambiente.Pasta().Caminho());
 }
 
-// Ended by itself within three seconds, and its database free for the next program.
-void EsperaFimRapidoComBaseLivre(const Termino& termino)
+// Ended by itself within three seconds, and its database free: isql in the system's mode, which
+// takes the file for itself, opens it.
+void EsperaFimRapidoComBaseLivre(const Termino& termino, const AmbientePrograma& ambiente)
 {
     EXPECT_TRUE(termino.terminou);
     EXPECT_LT(termino.ms, 3000);
     EXPECT_TRUE(termino.normal);
-    EXPECT_TRUE(TestaConexao(QStringLiteral("TAVO2013.FDB"), QStringLiteral("D")));
+    EXPECT_NO_THROW(ExecutaIsql("CONNECT " + LiteralSql(ambiente.Base().Caminho()) + " USER 'SYSDBA';\n"));
 }
 
 // A service stop, Ctrl+C or the session's end ends the program within seconds, idle or in the
@@ -273,7 +289,7 @@ TEST(ProgramaReal, SinalDeEncerramentoTerminaOProgramaELiberaABase)
 
         const Termino termino =
             EncerraDeFora(ambiente, SemTela(), 1500, [&](pid_t pid) { ::kill(pid, caso.sinal); });
-        EsperaFimRapidoComBaseLivre(termino);
+        EsperaFimRapidoComBaseLivre(termino, ambiente);
         if (caso.emConsulta)
             EXPECT_NE(termino.codigo, 0);
         else
@@ -306,7 +322,26 @@ TEST(ProgramaReal, TelaQueSomeTerminaOProgramaELiberaABase)
                 ::kill(pid, SIGTERM);
             servidor.Termina();
         });
-        EsperaFimRapidoComBaseLivre(termino);
+        EsperaFimRapidoComBaseLivre(termino, ambiente);
+    }
+}
+
+// Two copies of the program on one year: both open it and reach their main windows' loop (a
+// signal then ends each with 128 + its number), while this process reads the year too.
+TEST(ProgramaReal, DuasCopiasAbremOMesmoExercicio)
+{
+    AmbientePrograma ambiente;
+    PreparaPrograma(ambiente, false);
+    QProcess primeira, segunda;
+    ASSERT_TRUE(IniciaComABaseAberta(primeira, ambiente, SemTela()));
+    ASSERT_TRUE(IniciaComABaseAberta(segunda, ambiente, SemTela()));
+    EXPECT_EQ(primeira.state(), QProcess::Running);
+    EXPECT_TRUE(TestaConexao(QStringLiteral("TAVO2013.FDB"), QStringLiteral("D")));
+    for (QProcess* programa : {&primeira, &segunda}) {
+        const Termino termino = Encerra(*programa, [](pid_t pid) { ::kill(pid, SIGTERM); });
+        EXPECT_TRUE(termino.terminou);
+        EXPECT_TRUE(termino.normal);
+        EXPECT_EQ(termino.codigo, 128 + SIGTERM);
     }
 }
 
