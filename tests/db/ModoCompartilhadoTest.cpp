@@ -138,6 +138,10 @@ TEST_F(ModoCompartilhado, IsqlNoModoDoProgramaLeOExercicioAberto)
                                                   "SET LIST ON;\nSELECT CLNT1 AS V FROM CADCLI;\n",
                                               ModoIsql::Programa);
     EXPECT_TRUE(saida.contains("Prefeitura Municipal de Exemplo")) << saida.toStdString();
+    // isql, run by root, handed the lock files it opened back to the firebird group; open them
+    // to every user again, as the program does after its attachments, for the tests that
+    // read as another user beside this one.
+    AbreBloqueiosATodos();
     EXPECT_TRUE(conexao_.Connected());
     EXPECT_EQ(linhasLidas(conexao_), linhasDoLote);
 }
