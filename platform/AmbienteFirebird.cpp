@@ -116,8 +116,6 @@ void garanteTexto(const QString& arquivo, const QByteArray& texto)
 
 } // namespace
 
-QString ConteudoConfiguracaoFirebird() { return QString::fromLatin1(configuracao); }
-
 QString RaizFirebird() { return QDir::tempPath() + "/tavo-firebird-" + QString::number(geteuid()); }
 
 QString PastaBloqueiosFirebird() { return pastaBloqueios; }

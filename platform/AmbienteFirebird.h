@@ -23,9 +23,6 @@
 
 #include <QString>
 
-// What the engine runs with; the reasons for each value are beside them in the source.
-QString ConteudoConfiguracaoFirebird();
-
 // The root folder of this system user (under the temporary folder) and the lock folder shared
 // by every user.
 QString RaizFirebird();
