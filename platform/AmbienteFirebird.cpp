@@ -21,19 +21,20 @@ const QString raizDoSistema = QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird
 // locks, whatever its user or its temporary folder.
 const QString pastaBloqueios = QStringLiteral("/tmp/tavo-firebird-bloqueios");
 
-// SuperClassic: several processes share a file, each attachment has its own page cache, and
-// the attachments of one process share one lock table in memory (Classic measured no faster
-// here and keeps a lock-table mapping per attachment). The cache and sort sizes were chosen
-// with bench_quadros on one-million-line years: see the values' comments.
+// Chosen with bench_quadros on one-million-line years, both as fully indexed as the demo year
+// and with RECTAB unkeyed and the journal indexed on DATAE and BALCO only. SuperClassic: several
+// processes share a file and each attachment has a page cache of its own; in Super mode the
+// side-by-side attachments queued on one cache (ratios 0.62-0.92 against 0.20-0.37, up to three times
+// the CPU). Classic measured no better. A cache of 2048 pages (16 MB) per attachment kept
+// Quadro 3, the nearest its floor, at 0.34-0.36 where the default 256 pages gave 0.51; a larger
+// sort memory than the default changed nothing but the peak memory.
 const char* const configuracao =
     "# The program's own Firebird configuration, written by the program at each start.\n"
     "ServerMode = SuperClassic\n"
     "# The embedded engine and the network client only: no silent detour through a local server.\n"
     "Providers = Remote, Engine12\n"
-    "# Pages of 8 KB per attachment; a year's journal scans read the same few name-table pages.\n"
-    "DefaultDbCachePages = 2048\n"
-    "# Sort memory per process before spilling to temporary files.\n"
-    "TempCacheLimit = 268435456\n";
+    "# Pages of 8 KB per attachment.\n"
+    "DefaultDbCachePages = 2048\n";
 
 QString textoErrno(int erro) { return QString::fromLocal8Bit(std::strerror(erro)); }
 
