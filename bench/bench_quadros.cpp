@@ -299,7 +299,8 @@ int executa(qint64 linhas, int rodadas, bool indicesReduzidos)
     carga.start();
     QProcess criarBase;
     criarBase.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QStringList argumentos = {"--raiz", pasta + "base/", "--ano", "2013", "--demo", "--linhas", QString::number(linhas)};
+    QStringList argumentos = {"--raiz", pasta + "base/", "--ano", "2013", "--demo",
+                              "--linhas", QString::number(linhas)};
     if (indicesReduzidos)
         argumentos << "--indices-reduzidos";
     criarBase.start(bin + "criar-base", argumentos);

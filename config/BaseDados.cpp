@@ -80,7 +80,9 @@ void exigeBanco(const QString& nomeBanco, const QString& tipoCaminho)
     QString motivo;
     if (TestaConexao(nomeBanco, tipoCaminho, &motivo))
         return;
-    MostraMensagem(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\n") + motivo,
+    // The message keeps its text; why the year could not be opened follows on a line of its own.
+    MostraMensagem(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.") + '\n' +
+                       motivo,
                    tituloErroBase, IconeMensagem::Nenhum);
     throw ConexaoCancelada();
 }

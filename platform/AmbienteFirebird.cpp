@@ -22,12 +22,12 @@ const QString raizDoSistema = QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird
 const QString pastaBloqueios = QStringLiteral("/tmp/tavo-firebird-bloqueios");
 
 // Chosen with bench_quadros on one-million-line years, both as fully indexed as the demo year
-// and with RECTAB unkeyed and the journal indexed on DATAE and BALCO only. SuperClassic: several
-// processes share a file and each attachment has a page cache of its own; in Super mode the
-// side-by-side attachments queued on one cache (ratios 0.62-0.92 against 0.20-0.37, up to three times
-// the CPU). Classic measured no better. A cache of 2048 pages (16 MB) per attachment kept
-// Quadro 3, the nearest its floor, at 0.34-0.36 where the default 256 pages gave 0.51; a larger
-// sort memory than the default changed nothing but the peak memory.
+// and with RECTAB unkeyed and the journal indexed on DATAE and BALCO only. SuperClassic:
+// several processes share a file and each attachment has a page cache of its own; in Super
+// mode the side-by-side attachments queued on one cache (ratios 0.62-0.92 against 0.20-0.37,
+// up to three times the CPU). Classic measured no better. A cache of 2048 pages (16 MB) per
+// attachment kept Quadro 3, the nearest its floor, at 0.34-0.36 where the default 256 pages
+// gave 0.51; a larger sort memory than the default changed nothing but the peak memory.
 const char* const configuracao =
     "# The program's own Firebird configuration, written by the program at each start.\n"
     "ServerMode = SuperClassic\n"
@@ -40,7 +40,8 @@ QString textoErrno(int erro) { return QString::fromLocal8Bit(std::strerror(erro)
 
 Erro erroPasta(const QString& pasta, const QString& motivo)
 {
-    return Erro(QStringLiteral("A pasta \"%1\", onde o sistema guarda a configuração e os bloqueios do Firebird, não pode ser usada: %2")
+    return Erro(QStringLiteral("A pasta \"%1\", onde o sistema guarda a configuração e os bloqueios do "
+                               "Firebird, não pode ser usada: %2")
                     .arg(pasta, motivo));
 }
 
@@ -128,10 +129,10 @@ void PreparaRaizFirebird()
                        .arg(raizDoSistema));
     const QString raiz = RaizFirebird();
     garantePastaPropria(raiz);
-    for (const QFileInfo& item : QDir(raizDoSistema).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+    const QDir sistema(raizDoSistema);
+    for (const QFileInfo& item : sistema.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
         if (item.fileName() != "firebird.conf" && item.fileName() != "intl")
             garanteLink(item.absoluteFilePath(), raiz + '/' + item.fileName());
-    }
     const QString intl = raiz + "/intl";
     garantePastaPropria(intl);
     garanteCopia(raizDoSistema + "/intl/libfbintl.so", intl + "/libfbintl.so");

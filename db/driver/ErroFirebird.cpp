@@ -103,12 +103,14 @@ ErroConexao ErroDeConexao(Firebird::IUtil* util, Firebird::IStatus* status, cons
     // operation the status names) with no system error.
     if (c.Tem(isc_bad_db_format) ||
         (c.Tem(isc_io_error) && c.erroSistema == 0 && !c.textos.empty() && c.textos.front() == "read"))
-        return erro(MotivoRecusa::NaoEBancoFirebird, QStringLiteral("O arquivo não é uma base de dados do Firebird."));
+        return erro(MotivoRecusa::NaoEBancoFirebird,
+                    QStringLiteral("O arquivo não é uma base de dados do Firebird."));
     if (c.Tem(isc_wrong_ods)) {
         // "found %ld.%ld, but %ld.%ld": the file's major version comes first.
         if (!c.numeros.empty() && (c.numeros.front() & ~odsMarcaFirebird) > odsDoMotor)
             return erro(MotivoRecusa::VersaoMaisNova,
-                        QStringLiteral("O arquivo é de uma versão mais nova do Firebird, que este sistema não abre."));
+                        QStringLiteral("O arquivo é de uma versão mais nova do Firebird, que este sistema "
+                                       "não abre."));
         return erro(MotivoRecusa::VersaoAntiga,
                     QStringLiteral("O arquivo é de uma versão antiga do Firebird, que este sistema não abre."));
     }
