@@ -4,12 +4,14 @@
 // the goal, and checks that every cell of every run equals the run whose queries went one
 // after another.
 //
-//   bench_quadros [lines] [rounds]      (defaults 1000000 and 3)
+//   bench_quadros [lines] [rounds] [reduzidos]      (defaults 1000000 and 3)
 //
 // The year is built by criar-base (the demonstration year plus `lines` generated journal
-// lines) and opened by the data module as the program opens it. Each round runs the
+// lines; with "reduzidos", indexed as some real years are: RECTAB without key, the journal
+// indexed on DATAE and BALCO only) and opened by the data module as the program opens it. Each round runs the
 // generator once and the queries once, alternating which goes first; the verdict is the
-// median of the rounds' ratios. Beside it: the longest query over the sum, and one over the
+// median of the rounds' ratios, with the CPU seconds of both sides, their peak memory and the
+// machine's load. Beside it: the longest query over the sum, and one over the
 // cores, the two floors that running side by side cannot go under. At the end, Quadro 3's
 // committed expense read with more of its joins each time, alone and in as many copies side by
 // side as cores, shows which part of the work stops spreading over the cores.
@@ -29,6 +31,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -53,13 +56,16 @@ public:
 
 double segundos(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e9; }
 
+// Every statement, on both shapes of year: side by side in at most half the time of its
+// queries one after another, and never slower than them.
+constexpr double metaRazao = 0.5;
+
 using Celulas = std::vector<std::vector<QString>>;   // per table, every row's fields joined
 
 struct Quadro {
     const char* nome;
     int tabelas;
     std::function<void(std::vector<TClientDataSet>&)> gera;
-    double meta;   // 0: none set
     QString* longa = nullptr;   // receives the text of its longest query
 };
 
@@ -83,16 +89,65 @@ Celulas celulas(std::vector<TClientDataSet>& tabelas)
     return todas;
 }
 
-// Seconds for one generation into new tables, whose cells go to `saida`.
-double gera(const Quadro& quadro, Celulas& saida)
+// The process's CPU seconds so far, every thread counted (the engine's threads are ours too).
+double segundosCpu()
 {
-    std::vector<TClientDataSet> tabelas(quadro.tabelas);
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_utime.tv_sec + uso.ru_stime.tv_sec + (uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
+}
+
+// The process's peak resident memory since the last ZeraPicoMemoria, in MB.
+void zeraPicoMemoria()
+{
+    QFile limpa("/proc/self/clear_refs");
+    if (limpa.open(QIODevice::WriteOnly))
+        limpa.write("5");
+}
+double picoMemoriaMb()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& linha : status.readAll().split('\n'))
+        if (linha.startsWith("VmHWM:"))
+            return linha.mid(6).trimmed().split(' ').at(0).toDouble() / 1024;
+    return 0;
+}
+
+QString cargaDaMaquina()
+{
+    QFile carga("/proc/loadavg");
+    return carga.open(QIODevice::ReadOnly) ? QString::fromLatin1(carga.readAll()).section(' ', 0, 2) : QString();
+}
+
+// What one side of a round cost: seconds, CPU seconds, peak memory.
+struct Custo {
+    double segundos = 0, cpu = 0, memoria = 0;
+};
+
+// Times `trabalho` with its CPU and peak memory.
+Custo mede(const std::function<void()>& trabalho)
+{
+    zeraPicoMemoria();
+    const double cpu = segundosCpu();
     QElapsedTimer t;
     t.start();
-    quadro.gera(tabelas);
-    const double s = segundos(t);
+    trabalho();
+    Custo custo;
+    custo.segundos = segundos(t);
+    custo.cpu = segundosCpu() - cpu;
+    custo.memoria = picoMemoriaMb();
+    return custo;
+}
+
+// One generation into new tables, whose cells go to `saida`.
+Custo gera(const Quadro& quadro, Celulas& saida)
+{
+    std::vector<TClientDataSet> tabelas(quadro.tabelas);
+    const Custo custo = mede([&] { quadro.gera(tabelas); });
     saida = celulas(tabelas);
-    return s;
+    return custo;
 }
 
 // Seconds for the statements run one after another on the data module's connection, every
@@ -127,7 +182,7 @@ void escala(const char* nome, const QString& sql, unsigned nucleos)
     std::fflush(stdout);
 }
 
-void mede(const Quadro& quadro, int rodadas, unsigned nucleos)
+void medeQuadro(const Quadro& quadro, int rodadas, unsigned nucleos)
 {
     // A first run, its queries one after another, records them and gives the reference cells.
     Celulas referencia;
@@ -142,20 +197,25 @@ void mede(const Quadro& quadro, int rodadas, unsigned nucleos)
     gera(quadro, lado);
     int diferentes = lado != referencia;
 
-    RazaoPorRodada razao;
-    double maisLonga = 0;
+    RazaoPorRodada razao, razaoCpu;
+    double maisLonga = 0, memoriaGerador = 0, memoriaSequencia = 0;
+    const QString cargaAntes = cargaDaMaquina();
     for (int i = 0; i < rodadas; ++i) {
-        double g = 0, c = 0;
+        Custo g, c;
+        const auto sequencia = [&] { return mede([&] { umaAposOutra(gravador.textos, cada); }); };
         if (i % 2 == 0) {
             g = gera(quadro, lado);
-            c = umaAposOutra(gravador.textos, cada);
+            c = sequencia();
         } else {
-            c = umaAposOutra(gravador.textos, cada);
+            c = sequencia();
             g = gera(quadro, lado);
         }
-        razao.Acrescenta(g, c);
+        razao.Acrescenta(g.segundos, c.segundos);
+        razaoCpu.Acrescenta(g.cpu, c.cpu);
+        memoriaGerador = std::max(memoriaGerador, g.memoria);
+        memoriaSequencia = std::max(memoriaSequencia, c.memoria);
         diferentes += lado != referencia;
-        maisLonga = std::max(maisLonga, *std::max_element(cada.begin(), cada.end()) / c);
+        maisLonga = std::max(maisLonga, *std::max_element(cada.begin(), cada.end()) / c.segundos);
     }
 
     std::size_t linhas = 0;
@@ -164,13 +224,17 @@ void mede(const Quadro& quadro, int rodadas, unsigned nucleos)
     std::printf("%s: %zu consultas, %zu linhas nas tabelas\n", quadro.nome, gravador.textos.size(), linhas);
     std::printf("  gerador %.3f s   consultas uma após outra %.3f s   razão %.3f (%.3f a %.3f)\n", razao.Medido(),
                 razao.Referencia(), razao.Razao(), razao.MenorRazao(), razao.MaiorRazao());
+    std::printf("  CPU: gerador %.2f s, uma após outra %.2f s (razão %.2f)   memória de pico: gerador %.0f MB, "
+                "uma após outra %.0f MB\n",
+                razaoCpu.Medido(), razaoCpu.Referencia(), razaoCpu.Razao(), memoriaGerador, memoriaSequencia);
+    std::printf("  carga da máquina (1, 5, 15 min): antes %s, depois %s\n", qPrintable(cargaAntes),
+                qPrintable(cargaDaMaquina()));
     std::printf("  pisos: consulta mais longa / soma %.3f   1 / %u núcleos %.3f\n", maisLonga, nucleos,
                 1.0 / nucleos);
     std::printf("  células iguais às da execução uma após outra: %s\n",
                 diferentes == 0 ? "sim, em todas as rodadas" : "NÃO");
-    if (quadro.meta > 0)
-        std::printf("  meta: razão até %.2f em 8 núcleos: %s\n", quadro.meta,
-                    razao.Razao() <= quadro.meta ? "dentro da meta" : "ACIMA DA META");
+    std::printf("  meta: razão até %.2f, nenhuma rodada acima de 1: %s\n", metaRazao,
+                razao.Razao() <= metaRazao && razao.MaiorRazao() <= 1.0 ? "dentro da meta" : "ACIMA DA META");
     std::fflush(stdout);
     if (quadro.longa)
         *quadro.longa = gravador.textos[std::max_element(cada.begin(), cada.end()) - cada.begin()];
@@ -189,17 +253,15 @@ void periodoAnual()
 QString maisLongaQuadro3;
 
 const Quadro quadros[] = {
-    {"Quadro 1", 1, [](std::vector<TClientDataSet>& t) { TEnsinoQ1::GeraQuadro(t[0]); }, 0.5},
-    {"Quadro 2", 1, [](std::vector<TClientDataSet>& t) { TEnsinoQ2::GeraQuadro(t[0], "O"); }, 0},
-    {"Quadro 3", 1, [](std::vector<TClientDataSet>& t) { TEnsinoQ3::GeraQuadro(t[0]); }, 0.35,
-     &maisLongaQuadro3},
+    {"Quadro 1", 1, [](std::vector<TClientDataSet>& t) { TEnsinoQ1::GeraQuadro(t[0]); }},
+    {"Quadro 2", 1, [](std::vector<TClientDataSet>& t) { TEnsinoQ2::GeraQuadro(t[0], "O"); }},
+    {"Quadro 3", 1, [](std::vector<TClientDataSet>& t) { TEnsinoQ3::GeraQuadro(t[0]); }, &maisLongaQuadro3},
     {"Quadro 5", 3,
      [](std::vector<TClientDataSet>& t) {
          TEnsinoQ5::GeraQuadroA(t[0]);
          TEnsinoQ5::GeraQuadroB(t[1]);
          TEnsinoQ5::GeraQuadroC(t[2]);
-     },
-     0.35},
+     }},
 };
 
 // The committed expense of function 10 read three ways, heavier each time: the journal lines
@@ -219,7 +281,7 @@ const char* const empenhadoComDotacaoEEmpenho =
     "GROUP BY 1, 2, 3, 4, 5, 6";
 
 // Builds the year with criar-base, then measures each statement; the exit code.
-int executa(qint64 linhas, int rodadas)
+int executa(qint64 linhas, int rodadas, bool indicesReduzidos)
 {
     QTemporaryDir pastaPrograma;
     const QString pasta = pastaPrograma.path() + "/";
@@ -230,15 +292,18 @@ int executa(qint64 linhas, int rodadas)
         return 1;
     }
 
-    std::printf("criar-base: exercício de demonstração com mais %lld lançamentos no diário...\n",
-                static_cast<long long>(linhas));
+    std::printf("criar-base: exercício de demonstração com mais %lld lançamentos no diário%s...\n",
+                static_cast<long long>(linhas), indicesReduzidos ? ", índices reduzidos" : "");
     std::fflush(stdout);
     QElapsedTimer carga;
     carga.start();
     QProcess criarBase;
     criarBase.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    criarBase.start(bin + "criar-base", {"--raiz", pasta + "base/", "--ano", "2013", "--demo", "--linhas",
-                                         QString::number(linhas)});
+    QStringList argumentos = {"--raiz", pasta + "base/", "--ano", "2013", "--demo",
+                              "--linhas", QString::number(linhas)};
+    if (indicesReduzidos)
+        argumentos << "--indices-reduzidos";
+    criarBase.start(bin + "criar-base", argumentos);
     if (!criarBase.waitForFinished(-1) || criarBase.exitCode() != 0) {
         std::fprintf(stderr, "criar-base falhou.\n");
         return 1;
@@ -257,7 +322,7 @@ int executa(qint64 linhas, int rodadas)
                 "maior)\n",
                 nucleos, rodadas);
     for (const Quadro& quadro : quadros)
-        mede(quadro, rodadas, nucleos);
+        medeQuadro(quadro, rodadas, nucleos);
     std::printf("Onde o lado a lado deixa de render, no empenhado do Quadro 3:\n");
     escala("só as linhas do diário", empenhadoSoDiario, nucleos);
     escala("com dotação e empenho", empenhadoComDotacaoEEmpenho, nucleos);
@@ -274,7 +339,8 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     try {
         return executa(argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000,
-                       argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 3);
+                       argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 3,
+                       argc > 3 && QByteArray(argv[3]) == "reduzidos");
     } catch (const Erro& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -77,11 +77,25 @@ QString localBanco(const QString& tipoCaminho, const QString& nomeBanco)
 // Step common to both handlers: a database the test cannot open ends start-up.
 void exigeBanco(const QString& nomeBanco, const QString& tipoCaminho)
 {
-    if (TestaConexao(nomeBanco, tipoCaminho))
+    QString motivo;
+    if (TestaConexao(nomeBanco, tipoCaminho, &motivo))
         return;
-    MostraMensagem(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."),
+    // The message keeps its text; why the year could not be opened follows on a line of its own.
+    MostraMensagem(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.") + '\n' +
+                       motivo,
                    tituloErroBase, IconeMensagem::Nenhum);
     throw ConexaoCancelada();
+}
+
+// Why the test connection failed, in one line: the driver's reading of the database's error,
+// or the first line of any other error's message.
+QString explicacao(const std::exception& erro)
+{
+    if (const auto* conexao = dynamic_cast<const ErroConexao*>(&erro))
+        return conexao->Explicacao();
+    if (const auto* proprio = dynamic_cast<const Erro*>(&erro))
+        return proprio->Mensagem().section('\n', 0, 0);
+    return QString::fromLocal8Bit(erro.what()).section('\n', 0, 0);
 }
 
 int anoInteiro(const QString& texto)
@@ -95,7 +109,7 @@ int anoInteiro(const QString& texto)
 
 } // namespace
 
-bool TestaConexao(const QString& NomeBanco, const QString& TipoCaminho)
+bool TestaConexao(const QString& NomeBanco, const QString& TipoCaminho, QString* motivo)
 {
     QString dll = arquivoConfiguracao().ReadString("TAVO", "DLL", "");
     QString tipo = TipoCaminho;
@@ -120,8 +134,10 @@ bool TestaConexao(const QString& NomeBanco, const QString& TipoCaminho)
         teste.Open();
         teste.Close();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         teste.Close();
+        if (motivo)
+            *motivo = explicacao(e);
         return false;
     }
 }

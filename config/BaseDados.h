@@ -20,8 +20,9 @@ extern QString VersaoPlanilha;
 // Test-opens the database `NomeBanco` in the location of kind `TipoCaminho` (its first "D"
 // turned into "B") through a temporary connection with the fixed parameters. True when it
 // opened and closed; any failure to get there is false, and nothing is shown. An error of
-// the location resolver reaches the caller.
-bool TestaConexao(const QString& NomeBanco, const QString& TipoCaminho);
+// the location resolver reaches the caller. When it is false and `motivo` is given, `motivo`
+// receives why, in one line of Portuguese.
+bool TestaConexao(const QString& NomeBanco, const QString& TipoCaminho, QString* motivo = nullptr);
 
 class Tdm {
 public:
@@ -68,8 +69,8 @@ public:
 
     // Before-connect handlers: read the configuration, test the database, then point the
     // connection at the driver module, the client library and the database. A failed test
-    // shows "Base de Dados do sistema não encontrada !!! O Sistema será finalizado." and
-    // cancels the connection (ConexaoCancelada).
+    // shows "Base de Dados do sistema não encontrada !!! O Sistema será finalizado." with the
+    // reason on a line of its own, and cancels the connection (ConexaoCancelada).
     void ConexaoBeforeConnect(TSQLConnection& conexao);
     void ConexaoAntBeforeConnect(TSQLConnection& conexao);
 

@@ -18,6 +18,7 @@
 #include "dataset/ClientDataSet.h"
 #include "dataset/Value.h"
 #include "db/ListaParametros.h"
+#include "platform/Erro.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,6 +28,36 @@ struct ResultadoSql {
     std::vector<FieldDef> campos;              // empty for a statement that returns no rows
     std::vector<std::vector<Value>> linhas;    // every row, values in the order of `campos`
     std::int64_t linhasAfetadas = 0;           // rows changed by INSERT, UPDATE or DELETE
+};
+
+// Why a database refused to open, as the driver reads it from the database's own error codes.
+enum class MotivoRecusa {
+    EmUsoExclusivo,         // another program holds the file for itself (a server, an engine in another mode)
+    ArquivoAusente,
+    NaoEBancoFirebird,
+    VersaoMaisNova,         // a database of a later Firebird version
+    VersaoAntiga,           // a database of a Firebird version this engine no longer reads
+    SemPermissao,           // the system user may not open the file or the shared lock files
+    UsuarioOuSenhaRecusados,
+    BibliotecaNaoCarregada, // the client library, or the program's Firebird configuration
+    ServidorNaoRespondeu,
+    Outro,
+};
+
+// A connection that could not be made: the database's own message, and why in a line of
+// Portuguese for the user.
+class ErroConexao : public ErroBancoDados {
+public:
+    ErroConexao(QString mensagem, MotivoRecusa motivo, QString explicacao)
+        : ErroBancoDados(std::move(mensagem)), motivo_(motivo), explicacao_(std::move(explicacao))
+    {
+    }
+    MotivoRecusa Motivo() const { return motivo_; }
+    const QString& Explicacao() const { return explicacao_; }
+
+private:
+    MotivoRecusa motivo_;
+    QString explicacao_;
 };
 
 // A connection serves one thread at a time; different connections may serve different threads
@@ -56,7 +87,8 @@ public:
     // name/value parameters (Database, User_Name, Password, RoleName, SQLDialect,
     // ServerCharSet, IsolationLevel, WaitOnLocks; other names are accepted and ignored).
     // The server decides about RoleName: a role the user was not granted is not taken, and
-    // reads then succeed or fail by the user's own rights.
+    // reads then succeed or fail by the user's own rights. A client library that does not
+    // load and a database that refuses the attachment raise ErroConexao.
     virtual std::unique_ptr<ConexaoDriver> Conecta(const QString& bibliotecaCliente,
                                                    const ListaParametros& parametros) = 0;
 };

@@ -164,3 +164,14 @@ void BaseExercicio::PreencheDiarioGrande(std::int64_t linhas) const
         return;
     ExecutaIsql(conexao() + comIndicesDiarioInativos(ScriptDiarioGrande(DiarioDemonstracao(ano_), ano_, linhas)));
 }
+
+void BaseExercicio::ReduzIndices() const
+{
+    ExecutaIsql(conexao() +
+                "ALTER TABLE RECTAB DROP CONSTRAINT PK_RECTAB;\n"
+                "DROP INDEX RECTAB_CODRENUMERO;\n"
+                "DROP INDEX CONDIA_TCE_CODRE;\n"
+                "DROP INDEX CONDIA_TCE_FICHA_DES;\n"
+                "DROP INDEX CONDIA_TCE_PKEMP;\n"
+                "COMMIT;\n");
+}

@@ -47,6 +47,11 @@ public:
     // same lines. For benchmarks: one million lines take seconds.
     void PreencheDiarioGrande(std::int64_t linhas) const;
 
+    // Leaves the year indexed as some real years are: RECTAB without its key and without the
+    // index on CODRENUMERO, the journal indexed on DATAE and BALCO only; the other name tables
+    // keep their keys. The statements must give the same figures, only slower to find.
+    void ReduzIndices() const;
+
 private:
     BaseExercicio(QString caminho, int ano) : caminho_(std::move(caminho)), ano_(ano) {}
     QString conexao() const;

@@ -25,6 +25,8 @@ const char* const descricao =
     "códigos e contas logo fora de cada filtro e lançamentos em todos os meses.\n"
     "--linhas N acrescenta N lançamentos gerados no próprio Firebird, dos mesmos tipos\n"
     "da demonstração, espalhados pelo ano (um milhão leva alguns segundos).\n"
+    "--indices-reduzidos deixa o exercício indexado como alguns exercícios reais: RECTAB\n"
+    "sem chave nem índice em CODRENUMERO, o diário indexado só em DATAE e BALCO.\n"
     "--ini grava na pasta do programa o TAVO.INI da instalação local: ano, servidor\n"
     "vazio, Caminho_Base_Dados com a raiz e TERMINAL_SERVICES=N; as demais chaves de\n"
     "um arquivo existente são mantidas.\n"
@@ -32,6 +34,7 @@ const char* const descricao =
     "Exemplos:\n"
     "  criar-base --raiz /dados/TAVO_8/ --ano 2013 --demo --ini /opt/modulo-saude\n"
     "  criar-base --raiz /tmp/medicao --demo --linhas 1000000\n"
+    "  criar-base --raiz /tmp/medicao2 --demo --linhas 1000000 --indices-reduzidos\n"
     "\n"
     "Fora do root, defina FIREBIRD_LOCK com uma pasta gravável.";
 
@@ -41,6 +44,7 @@ struct Opcoes {
     qint64 linhas = 0;
     QString pastaIni;
     bool demo = false;
+    bool indicesReduzidos = false;
 };
 
 Opcoes leOpcoes(const QGuiApplication& app)
@@ -54,7 +58,9 @@ Opcoes leOpcoes(const QGuiApplication& app)
     const QCommandLineOption ini("ini", "Grava o TAVO.INI da instalação local nesta pasta do programa.",
                                  "PASTA_DO_PROGRAMA");
     const QCommandLineOption demo("demo", "Preenche o exercício de demonstração.");
-    parser.addOptions({ajuda, raiz, ano, linhas, ini, demo});
+    const QCommandLineOption reduzidos("indices-reduzidos",
+                                       "RECTAB sem chave; o diário indexado só em DATAE e BALCO.");
+    parser.addOptions({ajuda, raiz, ano, linhas, ini, demo, reduzidos});
     parser.process(app);
     if (parser.isSet(ajuda))
         parser.showHelp(EXIT_SUCCESS);
@@ -74,6 +80,7 @@ Opcoes leOpcoes(const QGuiApplication& app)
     }
     opcoes.pastaIni = parser.value(ini);
     opcoes.demo = parser.isSet(demo);
+    opcoes.indicesReduzidos = parser.isSet(reduzidos);
     return opcoes;
 }
 
@@ -92,6 +99,10 @@ void executa(const Opcoes& opcoes)
         escreve(QStringLiteral("Diário: %1 lançamentos gerados em %2 s.")
                     .arg(opcoes.linhas)
                     .arg(relogio.elapsed() / 1000.0, 0, 'f', 1));
+    }
+    if (opcoes.indicesReduzidos) {
+        base.ReduzIndices();
+        escreve("Índices reduzidos: RECTAB sem chave, o diário indexado só em DATAE e BALCO.");
     }
     if (!opcoes.pastaIni.isEmpty())
         escreve("Configuração gravada: " + EscreveIniLocal(opcoes.pastaIni, opcoes.raiz, opcoes.ano));

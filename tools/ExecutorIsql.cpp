@@ -1,5 +1,6 @@
 #include "tools/ExecutorIsql.h"
 
+#include "platform/AmbienteFirebird.h"
 #include "platform/Erro.h"
 
 #include <QProcess>
@@ -10,7 +11,7 @@ void ExecutaIsql(const QString& script)
     ExecutaIsqlComSaida(script);
 }
 
-QString ExecutaIsqlComSaida(const QString& script)
+QString ExecutaIsqlComSaida(const QString& script, ModoIsql modo)
 {
     QTemporaryFile arquivo;
     if (!arquivo.open())
@@ -22,6 +23,17 @@ QString ExecutaIsqlComSaida(const QString& script)
 
     QProcess isql;
     isql.setProcessChannelMode(QProcess::MergedChannels);
+    // The system's configuration unless told otherwise, whatever this process's own client was
+    // pointed at: the builders make and fill files that nobody else has open.
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove("FIREBIRD");
+    ambiente.remove("FIREBIRD_LOCK");
+    if (modo == ModoIsql::Programa) {
+        PreparaRaizFirebird();
+        ambiente.insert("FIREBIRD", RaizFirebird());
+        ambiente.insert("FIREBIRD_LOCK", PastaBloqueiosFirebird());
+    }
+    isql.setProcessEnvironment(ambiente);
     isql.start("isql-fb", {"-q", "-b", "-i", arquivo.fileName()});
     if (!isql.waitForStarted())
         throw Erro("Não foi possível executar isql-fb.");

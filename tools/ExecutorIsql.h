@@ -10,9 +10,14 @@
 // failing statement and raises Erro with isql's message.
 void ExecutaIsql(const QString& script);
 
+// The engine configuration isql runs with: the system's (Super mode, which takes a file for
+// isql alone), or the program's shared mode (platform/AmbienteFirebird.h), which reads a year
+// beside a program that has it open.
+enum class ModoIsql { Sistema, Programa };
+
 // As ExecutaIsql, and returns what isql printed (UTF-8 decoded): the way tests read values
 // back, typically after "SET LIST ON;".
-QString ExecutaIsqlComSaida(const QString& script);
+QString ExecutaIsqlComSaida(const QString& script, ModoIsql modo = ModoIsql::Sistema);
 
 // A quoted SQL string literal: 'it''s'.
 QString LiteralSql(const QString& texto);

@@ -1,5 +1,7 @@
 #include "db/driver/BibliotecaCliente.h"
 
+#include "db/DriverSql.h"
+#include "platform/AmbienteFirebird.h"
 #include "platform/Erro.h"
 
 #include <QFile>
@@ -52,6 +54,12 @@ void* abreBiblioteca(const QString& nome, QString& falhas)
     return nullptr;
 }
 
+ErroConexao naoCarregou(const QString& mensagem)
+{
+    return ErroConexao(mensagem, MotivoRecusa::BibliotecaNaoCarregada,
+                       QStringLiteral("A biblioteca cliente do Firebird não pôde ser carregada."));
+}
+
 } // namespace
 
 Firebird::IMaster* CarregaClienteFirebird(const QString& nome)
@@ -64,19 +72,27 @@ Firebird::IMaster* CarregaClienteFirebird(const QString& nome)
         return achada->second;
 
     if (nome.trimmed().isEmpty())
-        throw ErroBancoDados("A biblioteca cliente do banco de dados não foi informada.");
+        throw naoCarregou("A biblioteca cliente do banco de dados não foi informada.");
+    // The client reads its configuration root and lock folder once, when first loaded.
+    if (carregadas.empty()) {
+        try {
+            AdotaAmbienteFirebird();
+        } catch (const Erro& e) {
+            throw ErroConexao(e.Mensagem(), MotivoRecusa::BibliotecaNaoCarregada, e.Mensagem());
+        }
+    }
     QString falhas;
     void* biblioteca = abreBiblioteca(nome, falhas);
     if (!biblioteca)
-        throw ErroBancoDados("Não foi possível carregar a biblioteca cliente do banco de dados \"" +
-                             nome + "\"." + falhas);
+        throw naoCarregou("Não foi possível carregar a biblioteca cliente do banco de dados \"" + nome + "\"." +
+                          falhas);
     using ObtemMestre = Firebird::IMaster* (*)();
     const auto obtemMestre =
         reinterpret_cast<ObtemMestre>(dlsym(biblioteca, "fb_get_master_interface"));
     if (!obtemMestre)
-        throw ErroBancoDados("A biblioteca \"" + nome +
-                             "\" não é uma biblioteca cliente do Firebird 3 "
-                             "(falta a função fb_get_master_interface).");
+        throw naoCarregou("A biblioteca \"" + nome +
+                          "\" não é uma biblioteca cliente do Firebird 3 "
+                          "(falta a função fb_get_master_interface).");
     Firebird::IMaster* mestre = obtemMestre();
     carregadas.emplace(nome, mestre);
     return mestre;

@@ -8,7 +8,9 @@
 //   - the Windows names of the Firebird client, "fbclient.dll" and "gds32.dll" (in any case),
 //     when neither search finds a loadable file, stand for this system's client library
 //     "libfbclient.so.2". Any other name that cannot be loaded is an error.
-// A library once loaded stays loaded for the life of the process.
+// A library once loaded stays loaded for the life of the process. Before the first one loads,
+// the process's Firebird client is pointed at the program's own configuration root and lock
+// folder (platform/AmbienteFirebird.h).
 
 #include <QString>
 
@@ -16,6 +18,7 @@ namespace Firebird {
 class IMaster;
 }
 
-// The client library's master interface. Raises ErroBancoDados naming the library when it
-// cannot be loaded or is not a Firebird 3 client library.
+// The client library's master interface. Raises ErroConexao naming the library when it
+// cannot be loaded or is not a Firebird 3 client library, or saying why the configuration
+// root cannot be made.
 Firebird::IMaster* CarregaClienteFirebird(const QString& nome);

@@ -3,7 +3,12 @@
 #include "db/driver/ErroFirebird.h"
 #include "db/driver/MensagemEntrada.h"
 #include "db/driver/MensagemSaida.h"
+#include "platform/AmbienteFirebird.h"
 #include "platform/Erro.h"
+
+#include <QElapsedTimer>
+#include <chrono>
+#include <thread>
 
 using namespace Firebird;
 
@@ -45,6 +50,9 @@ bool ehConsulta(unsigned tipoComando)
 // limit (three minutes by default).
 constexpr int segundosLimiteConexao = 10;
 
+// How long an attachment waits for another process to open the shared lock files it made.
+constexpr qint64 milissegundosEsperaBloqueios = 5000;
+
 } // namespace
 
 ConexaoFirebird::ConexaoFirebird(IMaster* mestre, const OpcoesConexao& opcoes)
@@ -62,6 +70,17 @@ ConexaoFirebird::ConexaoFirebird(IMaster* mestre, const OpcoesConexao& opcoes)
 ConexaoFirebird::~ConexaoFirebird() { desconecta(); }
 
 void ConexaoFirebird::conecta(const OpcoesConexao& opcoes)
+{
+    // Another process of the shared mode may have just made a lock file this attachment needs,
+    // which that process opens to every user a moment later.
+    QElapsedTimer espera;
+    espera.start();
+    while (!tentaConectar(opcoes, espera.elapsed() < milissegundosEsperaBloqueios))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    AbreBloqueiosATodos();
+}
+
+bool ConexaoFirebird::tentaConectar(const OpcoesConexao& opcoes, bool podeEsperar)
 {
     StatusFirebird estado(mestre_);
     ThrowStatusWrapper* status = &estado;
@@ -83,13 +102,15 @@ void ConexaoFirebird::conecta(const OpcoesConexao& opcoes)
                                             dpb->getBufferLength(status), dpb->getBuffer(status));
         provedor->release();
         dpb->dispose();
+        return true;
     } catch (const FbException& e) {
-        const QString mensagem = TextoErroFirebird(util_, e.getStatus());
         if (provedor)
             provedor->release();
         if (dpb)
             dpb->dispose();
-        throw ErroBancoDados(mensagem);
+        if (podeEsperar && BloqueioAindaFechado(e.getStatus()))
+            return false;
+        throw ErroDeConexao(util_, e.getStatus(), opcoes.banco);
     }
 }
 

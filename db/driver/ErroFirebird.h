@@ -3,6 +3,8 @@
 // turns a failure into an exception, the holder that releases an interface, and the text of
 // the failure as ErroBancoDados carries it.
 
+#include "db/DriverSql.h"
+
 #include <QString>
 #include <ctime>
 #include <firebird/Interface.h>
@@ -29,3 +31,10 @@ public:
 // Firebird's own message for a failed call, its lines joined by "\n" as the client library
 // formats them.
 QString TextoErroFirebird(Firebird::IUtil* util, Firebird::IStatus* status);
+
+// The error of a failed attachment to `banco`, its reason read from the status's error codes.
+ErroConexao ErroDeConexao(Firebird::IUtil* util, Firebird::IStatus* status, const QString& banco);
+
+// Whether a failed attachment only met lock files that another process of the shared mode had
+// just made and not yet opened to every user.
+bool BloqueioAindaFechado(Firebird::IStatus* status);

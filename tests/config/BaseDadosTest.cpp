@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,16 +133,19 @@ TEST_F(BaseDadosLocal, TestaConexaoSoAbreOBancoQueAConfiguracaoAlcanca)
         const char* nomeBanco;
         const char* tipoCaminho;
         bool semModulo;
-        bool esperado;
+        const char* motivo;   // nullptr: the test opens the database
     } casos[] = {
-        {"banco presente, tipo D", "ano=2013\n", "TAVO2013.FDB", "D", false, true},
-        {"banco presente, tipo B", "ano=2013\n", "TAVO2013.FDB", "B", false, true},
-        {"DLL com o nome Windows em outra caixa", "ano=2013\nDLL=FBCLIENT.DLL\n", "TAVO2013.FDB", "D", false, true},
-        {"arquivo ausente", "ano=2013\n", "TAVO2099.FDB", "D", false, false},
-        {"biblioteca cliente ausente", "ano=2013\nDLL=naoexiste.dll\n", "TAVO2013.FDB", "D", false, false},
-        {"módulo do driver ausente", "ano=2013\n", "TAVO2013.FDB", "D", true, false},
-        {"host errado", "Ano=2013\nServidor=host-inexistente.invalid\nSO_Servidor=LINUX\n", "TAVO2013.FDB", "D", false, false},
-        {"servidor parado", "Ano=2013\nServidor=" + parado.Host() + "\nSO_Servidor=LINUX\n", "TAVO2013.FDB", "D", false, false},
+        {"banco presente, tipo D", "ano=2013\n", "TAVO2013.FDB", "D", false, nullptr},
+        {"banco presente, tipo B", "ano=2013\n", "TAVO2013.FDB", "B", false, nullptr},
+        {"DLL com o nome Windows em outra caixa", "ano=2013\nDLL=FBCLIENT.DLL\n", "TAVO2013.FDB", "D", false, nullptr},
+        {"arquivo ausente", "ano=2013\n", "TAVO2099.FDB", "D", false, "O arquivo não existe"},
+        {"biblioteca cliente ausente", "ano=2013\nDLL=naoexiste.dll\n", "TAVO2013.FDB", "D", false,
+         "A biblioteca cliente do Firebird não pôde ser carregada."},
+        {"módulo do driver ausente", "ano=2013\n", "TAVO2013.FDB", "D", true, "dbxfb.dll"},
+        {"host errado", "Ano=2013\nServidor=host-inexistente.invalid\nSO_Servidor=LINUX\n", "TAVO2013.FDB", "D",
+         false, "O servidor de banco de dados não respondeu."},
+        {"servidor parado", "Ano=2013\nServidor=" + parado.Host() + "\nSO_Servidor=LINUX\n", "TAVO2013.FDB", "D", false,
+         "O servidor de banco de dados não respondeu."},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.caso);
@@ -151,34 +155,69 @@ TEST_F(BaseDadosLocal, TestaConexaoSoAbreOBancoQueAConfiguracaoAlcanca)
             ASSERT_TRUE(QFile::link(QCoreApplication::applicationDirPath() + "/dbxfb.dll",
                                     pasta_.Caminho() + "dbxfb.dll"));
         }
-        EXPECT_EQ(TestaConexao(caso.nomeBanco, caso.tipoCaminho), caso.esperado);
+        QString motivo;
+        EXPECT_EQ(TestaConexao(caso.nomeBanco, caso.tipoCaminho, &motivo), caso.motivo == nullptr);
+        if (caso.motivo) {
+            EXPECT_TRUE(motivo.contains(QString::fromUtf8(caso.motivo))) << motivo.toStdString();
+        }
+        EXPECT_FALSE(motivo.contains('\n'));
     }
     EXPECT_TRUE(mensagens_.mensagens.empty());
 }
 
+// The message keeps its text and caption; the reason follows on a line of its own.
 TEST_F(BaseDadosLocal, BaseInalcancavelMostraAMensagemEEncerraSemConectar)
 {
+    const QString banco = raiz_ + "ARQ2013/TAVO2013.FDB";
     const struct {
         const char* caso;
         QString linhasTavo;
-        bool criaBanco;
+        std::function<void()> prepara;
+        const char* motivo;
     } casos[] = {
-        {"arquivo ausente", "ano=2013\n", false},
-        {"biblioteca cliente ausente", "ano=2013\nDLL=naoexiste.dll\n", true},
-        {"ano de outro exercício", "ano=2012\n", true},
+        {"arquivo ausente", "ano=2013\n", [] {}, "O arquivo não existe"},
+        {"arquivo que não é base", "ano=2013\n",
+         [&] {
+             QFile arquivo(banco);
+             ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+             arquivo.write("Isto não é uma base de dados.\n");
+         },
+         "O arquivo não é uma base de dados do Firebird."},
+        {"biblioteca cliente ausente", "ano=2013\nDLL=naoexiste.dll\n", [&] { criaExercicio(); },
+         "A biblioteca cliente do Firebird não pôde ser carregada."},
+        {"ano de outro exercício", "ano=2012\n", [&] { criaExercicio(); }, "O arquivo não existe"},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.caso);
-        if (caso.criaBanco && !QFile::exists(raiz_ + "ARQ2013/TAVO2013.FDB"))
-            criaExercicio();
+        QFile::remove(banco);
+        caso.prepara();
         escreveIni(caso.linhasTavo);
         mensagens_.mensagens.clear();
         EXPECT_EQ(Tdm::Cria(), nullptr);
         EXPECT_EQ(dm, nullptr);
         ASSERT_EQ(mensagens_.mensagens.size(), 1u);
-        EXPECT_EQ(mensagens_.mensagens[0].texto, mensagemBaseAusente);
+        const QStringList linhas = mensagens_.mensagens[0].texto.split('\n');
+        ASSERT_EQ(linhas.size(), 2);
+        EXPECT_EQ(linhas[0], mensagemBaseAusente);
+        EXPECT_TRUE(linhas[1].contains(QString::fromUtf8(caso.motivo))) << linhas[1].toStdString();
         EXPECT_EQ(mensagens_.mensagens[0].titulo, "Erro na Base de Dados");
     }
+}
+
+// Another program holds the year for itself (isql in the system's default mode): the user is
+// told the file is in use, and how a server's database is to be reached.
+TEST_F(BaseDadosLocal, ExercicioPresoPorOutroProgramaDizQueEstaEmUso)
+{
+    criaExercicio();
+    const IsqlSegurando isql(raiz_ + "ARQ2013/TAVO2013.FDB");
+    ASSERT_TRUE(isql.Segura());
+    EXPECT_EQ(Tdm::Cria(), nullptr);
+    ASSERT_EQ(mensagens_.mensagens.size(), 1u);
+    EXPECT_EQ(mensagens_.mensagens[0].texto,
+              mensagemBaseAusente + QString::fromUtf8("\nO arquivo está em uso por um programa que o mantém aberto só "
+                                                      "para si (um servidor Firebird ou o Firebird em outro modo); se "
+                                                      "um servidor atende esta base, informe o local como "
+                                                      "servidor:caminho."));
 }
 
 // The role is the server's to grant: a user who does not hold it passes the test, and start-up
@@ -230,7 +269,8 @@ TEST_F(BaseDadosLocal, ServidorQueNaoRespondeMostraAMensagemEmPoucosSegundos)
     // The connection's limit is seconds; without it start-up would wait for ever.
     EXPECT_LT(relogio.elapsed(), 60000);
     ASSERT_EQ(mensagens_.mensagens.size(), 1u);
-    EXPECT_EQ(mensagens_.mensagens[0].texto, mensagemBaseAusente);
+    EXPECT_EQ(mensagens_.mensagens[0].texto,
+              mensagemBaseAusente + QString::fromUtf8("\nO servidor de banco de dados não respondeu."));
 }
 
 TEST_F(BaseDadosLocal, PapelSemDireitoNoCadastroEncerraComAMensagemDoBanco)
@@ -334,7 +374,8 @@ TEST_F(BaseDadosServidor, ServidorParadoOuHostErradoEncerra)
         EXPECT_FALSE(TestaConexao("TAVO2013.FDB", "D"));
         EXPECT_EQ(Tdm::Cria(), nullptr);
         ASSERT_EQ(mensagens_.mensagens.size(), 1u);
-        EXPECT_EQ(mensagens_.mensagens[0].texto, mensagemBaseAusente);
+        EXPECT_EQ(mensagens_.mensagens[0].texto,
+                  mensagemBaseAusente + QString::fromUtf8("\nO servidor de banco de dados não respondeu."));
     }
 }
 

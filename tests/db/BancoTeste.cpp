@@ -3,6 +3,7 @@
 #include "tools/ExecutorIsql.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -79,3 +80,36 @@ PortaLocal::PortaLocal(Comportamento comportamento) : socket_(socket(AF_INET, SO
 PortaLocal::~PortaLocal() { close(socket_); }
 
 QString PortaLocal::Host() const { return QStringLiteral("127.0.0.1/%1").arg(porta_); }
+
+IsqlSegurando::IsqlSegurando(const QString& banco)
+{
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove("FIREBIRD");
+    ambiente.remove("FIREBIRD_LOCK");
+    isql_.setProcessEnvironment(ambiente);
+    isql_.setProcessChannelMode(QProcess::MergedChannels);
+    isql_.start("isql-fb", {"-q", "-user", "SYSDBA", banco});
+    if (!isql_.waitForStarted(10000))
+        return;
+    // Its answer, unlike an echo of the statement, holds the word whole.
+    isql_.write("SELECT 'SEGU' || 'RANDO' FROM RDB$DATABASE;\n");
+    QByteArray saida;
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!saida.contains("SEGURANDO") && relogio.elapsed() < 60000 && isql_.state() == QProcess::Running)
+        if (isql_.waitForReadyRead(1000))
+            saida += isql_.readAll();
+    segura_ = saida.contains("SEGURANDO");
+}
+
+IsqlSegurando::~IsqlSegurando()
+{
+    if (isql_.state() == QProcess::NotRunning)
+        return;
+    isql_.write("QUIT;\n");
+    isql_.closeWriteChannel();
+    if (!isql_.waitForFinished(30000)) {
+        isql_.kill();
+        isql_.waitForFinished(5000);
+    }
+}

@@ -4,6 +4,7 @@
 
 #include "db/SQLConnection.h"
 
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -56,4 +57,21 @@ public:
 private:
     int socket_;
     int porta_ = 0;
+};
+
+// isql-fb holding a database open in the system's configuration (Super mode, which takes the
+// file for itself) until the object is destroyed.
+class IsqlSegurando {
+public:
+    explicit IsqlSegurando(const QString& banco);
+    ~IsqlSegurando();
+    IsqlSegurando(const IsqlSegurando&) = delete;
+    IsqlSegurando& operator=(const IsqlSegurando&) = delete;
+
+    // Whether isql has the database open.
+    bool Segura() const { return segura_; }
+
+private:
+    QProcess isql_;
+    bool segura_ = false;
 };

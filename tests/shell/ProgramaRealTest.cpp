@@ -195,27 +195,34 @@ bool SinaisBloqueados(qint64 pid)
     return bloqueados.hasMatch() && (mascara & (quint64(1) << (SIGTERM - 1)));
 }
 
-// Starts the program of `ambiente` in `variaveis`; once `pronto` holds for its process, ends it
-// from outside with `encerra` and waits for its end.
-Termino EncerraDeFora(const AmbientePrograma& ambiente, const QProcessEnvironment& variaveis,
-                      const std::function<bool(qint64 pid)>& pronto, const std::function<void(pid_t)>& encerra)
+// Starts the program of `ambiente` in `variaveis` and waits until `pronto` holds for its process;
+// false when it never did (or the program ended first).
+bool IniciaAte(QProcess& programa, const AmbientePrograma& ambiente, const QProcessEnvironment& variaveis,
+               const std::function<bool(qint64 pid)>& pronto)
 {
-    QProcess programa;
     programa.setProcessEnvironment(variaveis);
     programa.setProcessChannelMode(QProcess::ForwardedChannels);
     programa.start(ambiente.Pasta().Caminho() + QStringLiteral("Pelorin2013.exe"),
                    {QStringLiteral("xq"), QStringLiteral("-"), QStringLiteral("ana")});
-    Termino termino;
     if (!programa.waitForStarted(5000))
-        return termino;
+        return false;
     QElapsedTimer relogio;
     relogio.start();
-    while (!pronto(programa.processId()) && relogio.elapsed() < 30000 && !programa.waitForFinished(20)) {
-    }
+    while (relogio.elapsed() < 30000 && !programa.waitForFinished(20))
+        if (pronto(programa.processId()))
+            return true;
+    return false;
+}
+
+// Ends `programa` from outside with `encerra` and waits for its end.
+Termino Encerra(QProcess& programa, const std::function<void(pid_t)>& encerra)
+{
+    Termino termino;
     if (programa.state() == QProcess::NotRunning)
         return termino;
+    QElapsedTimer relogio;
     encerra(static_cast<pid_t>(programa.processId()));
-    relogio.restart();
+    relogio.start();
     termino.terminou = programa.waitForFinished(10000);
     termino.ms = relogio.elapsed();
     if (!termino.terminou) {
@@ -226,6 +233,16 @@ Termino EncerraDeFora(const AmbientePrograma& ambiente, const QProcessEnvironmen
     termino.normal = programa.exitStatus() == QProcess::NormalExit;
     termino.codigo = programa.exitCode();
     return termino;
+}
+
+// Starts the program of `ambiente` in `variaveis`; once `pronto` holds for its process, ends it
+// from outside with `encerra` and waits for its end.
+Termino EncerraDeFora(const AmbientePrograma& ambiente, const QProcessEnvironment& variaveis,
+                      const std::function<bool(qint64 pid)>& pronto, const std::function<void(pid_t)>& encerra)
+{
+    QProcess programa;
+    IniciaAte(programa, ambiente, variaveis, pronto);
+    return Encerra(programa, encerra);
 }
 
 // The program has its year's database open (the embedded engine opens it in the program's own
@@ -265,13 +282,20 @@ void PreparaPrograma(AmbientePrograma& ambiente, bool emConsulta)
     CopiaPrograma(ambiente.Pasta().Caminho());
 }
 
-// Ended by itself within three seconds, and its database free for the next program.
-void EsperaFimRapidoComBaseLivre(const Termino& termino)
+// Ended by itself within three seconds, and its database free for the next program: isql's
+// `conexao` opens it (on a local year, isql in the system's mode, which takes the file for
+// itself and so fails while any other process still holds it).
+void EsperaFimRapidoComBaseLivre(const Termino& termino, const QString& conexao)
 {
     EXPECT_TRUE(termino.terminou);
     EXPECT_LT(termino.ms, 3000);
     EXPECT_TRUE(termino.normal);
-    EXPECT_TRUE(TestaConexao(QStringLiteral("TAVO2013.FDB"), QStringLiteral("D")));
+    EXPECT_NO_THROW(ExecutaIsql(conexao));
+}
+
+QString ConexaoLocal(const AmbientePrograma& ambiente)
+{
+    return "CONNECT " + LiteralSql(ambiente.Base().Caminho()) + " USER 'SYSDBA';\n";
 }
 
 // A service stop, Ctrl+C or the session's end ends the program within three seconds, with the
@@ -299,7 +323,7 @@ TEST(ProgramaReal, SinalDeEncerramentoTerminaOProgramaELiberaABase)
         const Termino termino =
             EncerraDeFora(ambiente, SemTela(), caso.noInicio ? SinaisBloqueados : ComABaseAberta(ambiente),
                           [&](pid_t pid) { ::kill(pid, caso.sinal); });
-        EsperaFimRapidoComBaseLivre(termino);
+        EsperaFimRapidoComBaseLivre(termino, ConexaoLocal(ambiente));
         EXPECT_EQ(termino.codigo, 128 + caso.sinal);
     }
 }
@@ -337,7 +361,7 @@ TEST(ProgramaReal, SinalComOServidorParadoNumaConsultaTermina)
             ::kill(pid, SIGTERM);
         });
     servidor.Continua();
-    EsperaFimRapidoComBaseLivre(termino);
+    EsperaFimRapidoComBaseLivre(termino, "CONNECT " + LiteralSql(banco) + " USER 'KWDTAVO8' PASSWORD 'mulv';\n");
     EXPECT_EQ(termino.codigo, 128 + SIGTERM);
 }
 
@@ -366,7 +390,26 @@ TEST(ProgramaReal, TelaQueSomeTerminaOProgramaELiberaABase)
                 ::kill(pid, SIGTERM);
             servidor.Termina();
         });
-        EsperaFimRapidoComBaseLivre(termino);
+        EsperaFimRapidoComBaseLivre(termino, ConexaoLocal(ambiente));
+    }
+}
+
+// Two copies of the program on one year: both open it and reach their main windows' loop (a
+// signal then ends each with 128 + its number), while this process reads the year too.
+TEST(ProgramaReal, DuasCopiasAbremOMesmoExercicio)
+{
+    AmbientePrograma ambiente;
+    PreparaPrograma(ambiente, false);
+    QProcess primeira, segunda;
+    ASSERT_TRUE(IniciaAte(primeira, ambiente, SemTela(), ComABaseAberta(ambiente)));
+    ASSERT_TRUE(IniciaAte(segunda, ambiente, SemTela(), ComABaseAberta(ambiente)));
+    EXPECT_EQ(primeira.state(), QProcess::Running);
+    EXPECT_TRUE(TestaConexao(QStringLiteral("TAVO2013.FDB"), QStringLiteral("D")));
+    for (QProcess* programa : {&primeira, &segunda}) {
+        const Termino termino = Encerra(*programa, [](pid_t pid) { ::kill(pid, SIGTERM); });
+        EXPECT_TRUE(termino.terminou);
+        EXPECT_TRUE(termino.normal);
+        EXPECT_EQ(termino.codigo, 128 + SIGTERM);
     }
 }
 

@@ -14,9 +14,12 @@
 #include "tests/statements/GravadorConsultas.h"
 #include "tests/support/GravadorMensagens.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -143,6 +146,51 @@ TEST_F(GeradoresEmLote, EveryCellAndRowOrderAreThoseOfTheQueriesRunOneAfterAnoth
         if (VariosNucleos) {
             EXPECT_GT(dm->Conexao.AnexosExtras(), 0);
         }
+    }
+}
+
+// `textos` run by another process through the connection layer, side by side on its own
+// attachments; started, not waited for.
+std::unique_ptr<QProcess> LeEmOutroProcesso(const QString& banco, const std::vector<std::string>& textos)
+{
+    auto processo = std::make_unique<QProcess>();
+    QStringList argumentos = {banco};
+    for (const std::string& texto : textos)
+        argumentos << QString::fromStdString(texto);
+    processo->start(QCoreApplication::applicationDirPath() + "/le_exercicio", argumentos);
+    return processo;
+}
+
+// Every row that process printed, once it has ended.
+QString Saida(QProcess& processo)
+{
+    EXPECT_TRUE(processo.waitForFinished(120000));
+    EXPECT_EQ(processo.exitCode(), 0) << processo.readAllStandardError().toStdString();
+    return QString::fromUtf8(processo.readAllStandardOutput());
+}
+
+// Two more programs read the year with the statement's own queries while this one generates
+// it: every process gets the figures it gets alone.
+TEST_F(GeradoresEmLote, TwoMoreProcessesReadingTheYearAtOnceChangeNoFigure)
+{
+    for (const Quadro& quadro : Quadros) {
+        SCOPED_TRACE(quadro.nome);
+        std::vector<std::vector<std::string>> umaAposOutra;
+        std::vector<std::string> textos;
+        {
+            GravadorConsultas gravador;
+            umaAposOutra = Gera(quadro);
+            textos = gravador.textos;
+        }
+        const std::unique_ptr<QProcess> sozinho = LeEmOutroProcesso(ambiente_->Base().Caminho(), textos);
+        const QString lidoSozinho = Saida(*sozinho);
+        EXPECT_FALSE(lidoSozinho.isEmpty());
+
+        const std::unique_ptr<QProcess> primeiro = LeEmOutroProcesso(ambiente_->Base().Caminho(), textos);
+        const std::unique_ptr<QProcess> segundo = LeEmOutroProcesso(ambiente_->Base().Caminho(), textos);
+        EXPECT_EQ(Gera(quadro), umaAposOutra);
+        EXPECT_EQ(Saida(*primeiro), lidoSozinho);
+        EXPECT_EQ(Saida(*segundo), lidoSozinho);
     }
 }
 

@@ -134,6 +134,27 @@ TEST(BaseExercicio, NameTablesKeepOneRowPerCodeUnlessBuiltWithoutKeys)
     }
 }
 
+// The less indexed shape keeps the journal's date and account indexes and the other name
+// tables' keys, and nothing on RECTAB.
+TEST_F(BaseVazia, ReducedIndexesLeaveTheJournalItsDateAndAccountOnly)
+{
+    const QString indices = "SELECT TRIM(RDB$RELATION_NAME) || '.' || TRIM(RDB$INDEX_NAME) AS V FROM RDB$INDICES "
+                            "WHERE RDB$RELATION_NAME IN ('CONDIA_TCE', 'RECTAB', 'FONGRUPO', 'DESDIS') "
+                            "ORDER BY 1;";
+    EXPECT_EQ(Consulta(base, indices).size(), 9);
+    base.ReduzIndices();
+    const QStringList restantes = Consulta(base, indices);
+    ASSERT_EQ(restantes.size(), 4) << restantes.join(' ').toStdString();
+    EXPECT_EQ(restantes[0], "CONDIA_TCE.CONDIA_TCE_BALCO");
+    EXPECT_EQ(restantes[1], "CONDIA_TCE.CONDIA_TCE_DATAE");
+    EXPECT_TRUE(restantes[2].startsWith("DESDIS.RDB$PRIMARY")) << restantes[2].toStdString();
+    EXPECT_EQ(restantes[3], "FONGRUPO.PK_FONGRUPO");
+    // Without its key, RECTAB takes a second registration of a code.
+    EXPECT_NO_THROW(base.Grava(LoteInsercao()
+                                   .Adiciona(Receita{"1112.02.00.00", "IPTU"})
+                                   .Adiciona(Receita{"1112.02.00.00", "I.P.T.U."})));
+}
+
 TEST_F(BaseVazia, AccentedTextsReadBackUnchanged)
 {
     const Cliente cliente{.CLNT1 = "Prefeitura Municipal de São João d'Aliança",
