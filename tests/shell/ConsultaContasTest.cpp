@@ -12,13 +12,13 @@
 #include "tests/support/Despacho.h"
 #include "tests/support/GravadorMensagens.h"
 #include "tests/support/ServidorFirebird.h"
+#include "tests/support/TeclaNaFila.h"
 #include "tools/ExecutorIsql.h"
 #include "tools/LoteInsercao.h"
 #include "widgets/TEditDataNula.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QFrame>
 #include <QHeaderView>
@@ -29,7 +29,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -665,9 +664,7 @@ TEST_F(JanelaConsulta, ConsultaCanceladaComOServidorParado)
         if (!frmAguardeVista || desdeOCancelamento.isValid())
             return;
         desdeOCancelamento.start();
-        QWindow* janela = frmAguardeVista->windowHandle();
-        QCoreApplication::postEvent(janela, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-        QCoreApplication::postEvent(janela, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+        TeclaNaFila(frmAguardeVista->windowHandle(), Qt::Key_Escape);
     });
     cancela.start();
     servidor.Para();

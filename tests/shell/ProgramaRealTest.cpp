@@ -4,6 +4,7 @@
 #include "config/BaseDados.h"
 #include "platform/Erro.h"
 #include "tests/statements/AmbientePrograma.h"
+#include "tests/statements/TabelaDemorada.h"
 #include "tests/support/ServidorFirebird.h"
 #include "tests/support/ServidorX.h"
 #include "tools/ExecutorIsql.h"
@@ -263,12 +264,8 @@ QProcessEnvironment SemTela()
 // long statement running on the user-interface thread.
 void CadastroDemorado(const BaseExercicio& base)
 {
-    ExecutaIsql("CONNECT " + LiteralSql(base.Caminho()) + " USER 'SYSDBA';\n"
-                "DROP TABLE CADCLI;\n"
-                "CREATE VIEW CADCLI (CLNT1, ENDERE, CGC, MEXER) AS SELECT 'Prefeitura', 'Rua', '1', '2013' "
-                "FROM RDB$DATABASE WHERE (SELECT COUNT(*) FROM RDB$FIELDS A, RDB$FIELDS B, RDB$FIELDS C, "
-                "RDB$FIELDS D) > 0;\n"
-                "GRANT SELECT ON CADCLI TO RoleName;\nCOMMIT;\n");
+    TabelaDemorada(base, QStringLiteral("CADCLI"), QStringLiteral("CLNT1, ENDERE, CGC, MEXER"),
+                   QStringLiteral("'Prefeitura', 'Rua', '1', '2013'"));
 }
 
 // The program copied into the environment's folder over a year whose start-up read is quick,

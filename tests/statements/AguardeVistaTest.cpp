@@ -5,17 +5,16 @@
 #include "statements/UAguardeVista.h"
 #include "tests/support/PastaTemporaria.h"
 #include "tests/support/ServidorX.h"
+#include "tests/support/TeclaNaFila.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
-#include <QWindow>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -152,9 +151,7 @@ TEST(AguardeVista, EscapeOuCancelarCancelamOTrabalho)
         QString mensagem;
         QTimer::singleShot(0, [&] {
             if (porEscape) {
-                QWindow* janela = frmAguardeVista->windowHandle();
-                QCoreApplication::postEvent(janela, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-                QCoreApplication::postEvent(janela, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+                TeclaNaFila(frmAguardeVista->windowHandle(), Qt::Key_Escape);
             } else {
                 QTest::mouseClick(frmAguardeVista->btnCancelar, Qt::LeftButton);
             }

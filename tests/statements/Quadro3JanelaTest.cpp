@@ -7,14 +7,15 @@
 #include "statements/UQuadro3.h"
 #include "tests/statements/ApoioJanelaQuadro.h"
 #include "tests/support/PastaTemporaria.h"
+#include "tests/statements/TabelaDemorada.h"
 #include "tests/support/ServidorFirebird.h"
+#include "tests/support/TeclaNaFila.h"
 #include "tools/ExecutorIsql.h"
 #include "tools/LoteInsercao.h"
 #include "widgets/TPainelGradiente.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QToolButton>
@@ -87,14 +88,6 @@ private:
     QTimer timer_;
     QPointer<JanelaPrevia> ultima_;
 };
-
-// Keys that reach the window through the event queue, as the user's do while the program is
-// busy: handled whenever the program next handles events.
-void TeclaNaFila(QWindow* janela, Qt::Key tecla)
-{
-    QCoreApplication::postEvent(janela, new QKeyEvent(QEvent::KeyPress, tecla, Qt::NoModifier));
-    QCoreApplication::postEvent(janela, new QKeyEvent(QEvent::KeyRelease, tecla, Qt::NoModifier));
-}
 
 TEST_F(JanelaQuadro3, LegendaTamanhoTituloEAjuda)
 {
@@ -232,12 +225,8 @@ TEST_F(JanelaQuadro3, TeclasNaFilaDuranteAGeracaoNaoImprimemDeNovoNemFecham)
 // name them run that long.
 void CategoriasDemoradas(const BaseExercicio& base)
 {
-    ExecutaIsql("CONNECT " + LiteralSql(base.Caminho()) + " USER 'SYSDBA';\n"
-                "DROP TABLE TABCATEC;\n"
-                "CREATE VIEW TABCATEC (CATEC, NOME) AS SELECT CAST('3.3.90.30.00' AS VARCHAR(12)), "
-                "CAST('Material de Consumo' AS VARCHAR(60)) FROM RDB$DATABASE WHERE (SELECT COUNT(*) "
-                "FROM RDB$FIELDS A, RDB$FIELDS B, RDB$FIELDS C, RDB$FIELDS D) > 0;\n"
-                "GRANT SELECT ON TABCATEC TO ROLE RoleName;\nCOMMIT;\n");
+    TabelaDemorada(base, QStringLiteral("TABCATEC"), QStringLiteral("CATEC, NOME"),
+                   QStringLiteral("CAST('3.3.90.30.00' AS VARCHAR(12)), CAST('Material de Consumo' AS VARCHAR(60))"));
 }
 
 // On the embedded engine, a generation that would take minutes: "Cancelar" ends it within a
