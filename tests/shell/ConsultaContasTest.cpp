@@ -8,17 +8,16 @@
 #include "statements/UAguardeVista.h"
 #include "tests/shell/GradeConsulta.h"
 #include "tests/statements/AmbientePrograma.h"
+#include "tests/statements/CancelaAguarde.h"
 #include "tests/statements/JanelaModal.h"
 #include "tests/support/Despacho.h"
 #include "tests/support/GravadorMensagens.h"
 #include "tests/support/ServidorFirebird.h"
-#include "tests/support/TeclaNaFila.h"
 #include "tools/ExecutorIsql.h"
 #include "tools/LoteInsercao.h"
 #include "widgets/TEditDataNula.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QFrame>
 #include <QHeaderView>
@@ -28,7 +27,6 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -657,23 +655,14 @@ TEST_F(JanelaConsulta, ConsultaCanceladaComOServidorParado)
     ambiente_.ServidoPor(servidor.Host());
     Prepara();
     GravadorComAguarde gravador;
-    QElapsedTimer desdeOCancelamento;
-    QTimer cancela;
-    cancela.setInterval(20);
-    QObject::connect(&cancela, &QTimer::timeout, [&] {
-        if (!frmAguardeVista || desdeOCancelamento.isValid())
-            return;
-        desdeOCancelamento.start();
-        TeclaNaFila(frmAguardeVista->windowHandle(), Qt::Key_Escape);
-    });
-    cancela.start();
-    servidor.Para();
-    Pesquisa();
-    servidor.Continua();
-    cancela.stop();
-
-    ASSERT_TRUE(desdeOCancelamento.isValid());
-    EXPECT_LT(desdeOCancelamento.elapsed(), 1000);
+    {
+        const CancelaAguarde cancela(CancelaAguarde::PorEscape);
+        servidor.Para();
+        Pesquisa();
+        servidor.Continua();
+        ASSERT_TRUE(cancela.Cancelou());
+        EXPECT_LT(cancela.MsDesdeOCancelamento(), 1000);
+    }
     ASSERT_EQ(gravador.mensagens.size(), 1u);
     EXPECT_EQ(gravador.mensagens[0].texto, QStringLiteral("A consulta foi cancelada."));
     EXPECT_FALSE(gravador.comAguarde[0]);

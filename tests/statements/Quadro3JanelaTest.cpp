@@ -6,8 +6,9 @@
 #include "statements/UClasseEnsinoQuadro3.h"
 #include "statements/UQuadro3.h"
 #include "tests/statements/ApoioJanelaQuadro.h"
-#include "tests/support/PastaTemporaria.h"
+#include "tests/statements/CancelaAguarde.h"
 #include "tests/statements/TabelaDemorada.h"
+#include "tests/support/PastaTemporaria.h"
 #include "tests/support/ServidorFirebird.h"
 #include "tests/support/TeclaNaFila.h"
 #include "tools/ExecutorIsql.h"
@@ -240,25 +241,16 @@ TEST_F(JanelaQuadro3, GeracaoDemoradaCanceladaNoMotorEmbutido)
     GravadorComAguarde gravador;
     ContaVisualizacoes visualizacoes;
     QElapsedTimer desdeAJanela;
-    QElapsedTimer desdeOCancelamento;
-    QTimer cancela;
-    cancela.setInterval(20);
-    QObject::connect(&cancela, &QTimer::timeout, [&] {
-        if (!frmAguardeVista || desdeOCancelamento.isValid())
-            return;
-        if (!desdeAJanela.isValid())
-            desdeAJanela.start();
-        if (desdeAJanela.elapsed() < 300)   // the batch's statements under way
-            return;
-        desdeOCancelamento.start();
-        QTest::mouseClick(frmAguardeVista->btnCancelar, Qt::LeftButton);
-    });
-    cancela.start();
-    QTest::mouseClick(janela_->BtnImprimir, Qt::LeftButton);
-    cancela.stop();
-
-    ASSERT_TRUE(desdeOCancelamento.isValid());
-    EXPECT_LT(desdeOCancelamento.elapsed(), 1000);
+    {
+        const CancelaAguarde cancela(CancelaAguarde::PorBotao, [&] {
+            if (!desdeAJanela.isValid())
+                desdeAJanela.start();
+            return desdeAJanela.elapsed() >= 300;   // the batch's statements under way
+        });
+        QTest::mouseClick(janela_->BtnImprimir, Qt::LeftButton);
+        ASSERT_TRUE(cancela.Cancelou());
+        EXPECT_LT(cancela.MsDesdeOCancelamento(), 1000);
+    }
     ASSERT_EQ(gravador.mensagens.size(), 1);
     EXPECT_EQ(gravador.mensagens[0].texto,
               QStringLiteral("A geração do quadro foi cancelada. Nenhum relatório foi emitido."));
@@ -342,24 +334,13 @@ TEST_F(JanelaQuadro3NoServidor, GeracaoCanceladaComOServidorParado)
         GravadorComAguarde gravador;
         ContaVisualizacoes visualizacoes;
         ParaOServidorNaLeitura para(*servidor_, 1);
-        QElapsedTimer desdeOCancelamento;
-        QTimer cancela;
-        cancela.setInterval(20);
-        QObject::connect(&cancela, &QTimer::timeout, [&] {
-            if (!para.parado || !frmAguardeVista || desdeOCancelamento.isValid())
-                return;
-            desdeOCancelamento.start();
-            if (porEscape)
-                TeclaNaFila(frmAguardeVista->windowHandle(), Qt::Key_Escape);
-            else
-                QTest::mouseClick(frmAguardeVista->btnCancelar, Qt::LeftButton);
-        });
-        cancela.start();
-        QTest::mouseClick(janela_->BtnImprimir, Qt::LeftButton);
-        cancela.stop();
-
-        ASSERT_TRUE(desdeOCancelamento.isValid());
-        EXPECT_LT(desdeOCancelamento.elapsed(), 1000);
+        {
+            const CancelaAguarde cancela(porEscape ? CancelaAguarde::PorEscape : CancelaAguarde::PorBotao,
+                                         [&] { return para.parado.load(); });
+            QTest::mouseClick(janela_->BtnImprimir, Qt::LeftButton);
+            ASSERT_TRUE(cancela.Cancelou());
+            EXPECT_LT(cancela.MsDesdeOCancelamento(), 1000);
+        }
         ASSERT_EQ(gravador.mensagens.size(), 1);
         EXPECT_EQ(gravador.mensagens[0].texto, mensagemCancelada);
         EXPECT_FALSE(gravador.mensagens[0].comAguarde);
