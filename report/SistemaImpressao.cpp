@@ -116,7 +116,6 @@ QString MotivoDoCups(ipp_status_t estado, const QString& fila)
     case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
         return Recusa(fila);
     case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
-    case IPP_STATUS_ERROR_INTERNAL:
         return QString::fromUtf8(kSemResposta);
     default:
         return QStringLiteral("o sistema de impressão (CUPS) recusou o trabalho. Verifique se a impressora \"%1\" está "
@@ -154,9 +153,15 @@ QString TrabalhoNaFila::Confere() const
     // The hand-off's answer, before any other request of this thread replaces it.
     const ipp_status_t estado = cupsLastError();
     const QString palavras = PalavrasDoCups();
-    if (Falhou(estado))
+    const ConexaoCups cups(acao_);
+    if (Falhou(estado)) {
+        // The library tells a queue that is gone as an error of its own ("No such file or
+        // directory"): the queue itself is asked.
+        if (!cups.Fila(fila_))
+            throw Erro(TextoComDetalhe(acao_ + QStringLiteral(": ") + Inexistente(fila_), PalavrasDoCups()));
         throw Erro(TextoComDetalhe(acao_ + QStringLiteral(": ") + MotivoDoCups(estado, fila_), palavras));
-    const int trabalho = ConexaoCups(acao_).UltimoTrabalho(fila_);
+    }
+    const int trabalho = cups.UltimoTrabalho(fila_);
     if (trabalho <= ultimoTrabalho_)
         throw Erro(acao_ + QStringLiteral(": o sistema de impressão (CUPS) não registrou o trabalho na fila da "
                                           "impressora \"%1\". Verifique a impressora e tente de novo.")

@@ -30,10 +30,13 @@ EsperaPrograma::Fim EsperaComCancelar::Aguarda(QProcess& processo, int limiteMs)
     QEventLoop laco;
     bool desistiu = false;
     QObject::connect(&processo, &QProcess::finished, &laco, &QEventLoop::quit);
-    QObject::connect(&janela, &QProgressDialog::canceled, &laco, [&] {
+    // "Cancelar", Escape (which only rejects a dialog) and closing the window are one way out.
+    const auto desiste = [&] {
         desistiu = true;
         laco.quit();
-    });
+    };
+    QObject::connect(&janela, &QProgressDialog::canceled, &laco, desiste);
+    QObject::connect(&janela, &QDialog::rejected, &laco, desiste);
     QTimer limite;
     limite.setSingleShot(true);
     QObject::connect(&limite, &QTimer::timeout, &laco, &QEventLoop::quit);
