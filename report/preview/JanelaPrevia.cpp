@@ -3,6 +3,7 @@
 #include "platform/Erro.h"
 #include "platform/ErroPadrao.h"
 #include "platform/Mensagens.h"
+#include "platform/ProgramaExterno.h"
 #include "report/Relatorio.h"
 #include "report/preview/DatasDosArquivos.h"
 #include "report/preview/EsperaComCancelar.h"
