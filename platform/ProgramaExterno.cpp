@@ -105,7 +105,7 @@ QString ProgramaExterno::MensagemDoFim(const QString& programa, int codigo, cons
     return Mensagem(textos_.recusou, detalhe);
 }
 
-void ProgramaExterno::Executa(const QByteArray& entrada, int limiteMs) const
+void ProgramaExterno::Executa(const QByteArray& entrada, int limiteMs, EsperaPrograma* espera) const
 {
     const QString programa = Instalado();
     if (programa.isEmpty())
@@ -116,13 +116,19 @@ void ProgramaExterno::Executa(const QByteArray& entrada, int limiteMs) const
         throw Erro(Mensagem(textos_.recusou, processo.errorString()));
     processo.write(entrada);
     processo.closeWriteChannel();
-    if (!processo.waitForFinished(limiteMs)) {
+    using Fim = EsperaPrograma::Fim;
+    const Fim fim = espera ? espera->Aguarda(processo, limiteMs)
+                           : (processo.waitForFinished(limiteMs) ? Fim::Terminou : Fim::PassouDoLimite);
+    if (fim != Fim::Terminou) {
         processo.kill();
         processo.waitForFinished();
+    }
+    if (fim == Fim::Desistiu)
+        throw ProgramaInterrompido(QStringLiteral("\"%1\" foi interrompido a pedido do usuário.").arg(programa));
+    if (fim == Fim::PassouDoLimite)
         throw Erro(Mensagem(textos_.recusou, QStringLiteral("\"%1\" não terminou em %2 segundos e foi interrompido.")
                                                  .arg(programa)
                                                  .arg(limiteMs / 1000)));
-    }
     if (const int codigo = CodigoDe(processo); codigo != 0)
         throw Erro(MensagemDoFim(programa, codigo, processo.readAllStandardError()));
 }

@@ -7,10 +7,14 @@
 // The program runs under /bin/sh and is called by its bare name, as the user would type it, so
 // that its own messages name it so ("lp: ...", not "/usr/bin/lp: ...").
 
+#include "platform/Erro.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+
+class QProcess;
 
 // The texts of the failures of one use of a program.
 struct TextosFalhaPrograma {
@@ -21,15 +25,35 @@ struct TextosFalhaPrograma {
     QMap<int, QString> porCodigo;
 };
 
+// How a run to its end waits for its program on a window's thread: the window stays painted
+// and the user may give up waiting ("Cancelar"). The windows' layer provides it; without one the
+// thread waits blocked.
+class EsperaPrograma {
+public:
+    enum class Fim { Terminou, PassouDoLimite, Desistiu };
+    virtual ~EsperaPrograma() = default;
+    // Returns once `processo` has finished, `limiteMs` have passed, or the user gave up waiting
+    // (or the program is asked to end); the program may still run in the last two cases.
+    virtual Fim Aguarda(QProcess& processo, int limiteMs) = 0;
+};
+
+// A run to its end that the user gave up waiting for: the program was stopped, and nothing is
+// to be shown, as the user asked for it.
+class ProgramaInterrompido : public Erro {
+public:
+    using Erro::Erro;
+};
+
 class ProgramaExterno {
 public:
     // `alternativas`: the programs that do the work, the first one installed (on PATH) runs.
     ProgramaExterno(QStringList alternativas, QStringList argumentos, TextosFalhaPrograma textos);
 
-    // Runs the program to its end with `entrada` on its standard input. Raises Erro with the
-    // message when it is not installed, ends with a failure, or is still running after
-    // `limiteMs` (it is then stopped).
-    void Executa(const QByteArray& entrada, int limiteMs) const;
+    // Runs the program to its end with `entrada` on its standard input, waiting through
+    // `espera` when given. Raises Erro with the message when it is not installed, ends with a
+    // failure, or is still running after `limiteMs` (it is then stopped); ProgramaInterrompido
+    // when the user gave up waiting (it is then stopped too).
+    void Executa(const QByteArray& entrada, int limiteMs, EsperaPrograma* espera = nullptr) const;
 
     // Hands the work to a program that may stay open with it (a mail program, a browser, a
     // viewer): done once the program ended well or is still running after `esperaMs`, when it

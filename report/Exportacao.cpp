@@ -155,8 +155,11 @@ void ExportaRelatorio(Relatorio& relatorio, FormatoExportacao formato, const QSt
     }
 }
 
-void ImprimeMatricial(Relatorio& relatorio)
+QString ImprimeMatricial(Relatorio& relatorio, EsperaPrograma* espera)
 {
-    GeraEm<DestinoMatricial>(
-        relatorio, [&](const QByteArray& bytes) { EnviaParaFilaImpressao(bytes, relatorio.nomeDocumento); });
+    const QString fila = FilaMatricial();
+    GeraEm<DestinoMatricial>(relatorio, [&](const QByteArray& bytes) {
+        EnviaParaFilaImpressao(bytes, relatorio.nomeDocumento, fila, espera);
+    });
+    return fila;
 }

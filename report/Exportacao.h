@@ -6,6 +6,7 @@
 #include <QString>
 #include <vector>
 
+class EsperaPrograma;
 class Relatorio;
 
 enum class FormatoExportacao { Pdf, Png, Jpeg, Html, Xlsx, Texto, Xhtml, Rtf, Lotus, Quattro, Matricial, Email };
@@ -44,5 +45,6 @@ void ExportaRelatorio(Relatorio& relatorio, FormatoExportacao formato, const QSt
 // so that it too writes the whole file or none.
 void ExportaPdf(Relatorio& relatorio, const QString& arquivo, const QPageRanges& paginas = {});
 
-// Sends the report to the dot-matrix printer through the system's print queue.
-void ImprimeMatricial(Relatorio& relatorio);
+// Sends the report to the dot-matrix printer's print queue (FilaMatricial), chosen before the
+// report is generated, waiting for the queue through `espera` when given; returns the queue.
+QString ImprimeMatricial(Relatorio& relatorio, EsperaPrograma* espera = nullptr);

@@ -15,6 +15,7 @@ PACKAGES=(
   python3-openpyxl
   xdg-utils
   unrtf gnumeric libwps-tools python3 cups-client
+  libcups2-dev cups-daemon
   locales
   libxcb1-dev
   xvfb x11-apps

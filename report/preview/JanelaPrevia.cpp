@@ -3,8 +3,10 @@
 #include "platform/Erro.h"
 #include "platform/ErroPadrao.h"
 #include "platform/Mensagens.h"
+#include "platform/ProgramaExterno.h"
 #include "report/Relatorio.h"
 #include "report/preview/DatasDosArquivos.h"
+#include "report/preview/EsperaComCancelar.h"
 #include "report/preview/Impressao.h"
 #include "report/preview/VisorPagina.h"
 
@@ -251,17 +253,31 @@ void JanelaPrevia::Exporta(FormatoExportacao formato, const QString& arquivo)
                                  : QStringLiteral("Relatório gravado em %1").arg(arquivo));
 }
 
-void JanelaPrevia::Imprime(QPrinter& impressora) { ImprimeRelatorio(relatorio_, impressora); }
+void JanelaPrevia::Imprime(QPrinter& impressora)
+{
+    statusBar()->clearMessage();
+    try {
+        statusBar()->showMessage(ImprimeRelatorio(relatorio_, impressora));
+    } catch (const Erro& erro) {
+        MostraMensagem(erro.Mensagem(), QStringLiteral("Impressão"), IconeMensagem::Erro);
+        throw;
+    }
+}
 
 void JanelaPrevia::ImprimeEmMatricial()
 {
+    statusBar()->clearMessage();
+    EsperaComCancelar espera(this, QStringLiteral("Enviando o relatório à impressora matricial..."));
     try {
-        ImprimeMatricial(relatorio_);
+        const QString fila = ImprimeMatricial(relatorio_, &espera);
+        statusBar()->showMessage(QStringLiteral("Relatório enviado à impressora matricial (fila \"%1\")").arg(fila));
+    } catch (const ProgramaInterrompido&) {
+        statusBar()->showMessage(QStringLiteral("Envio à impressora matricial cancelado"));
+        throw;
     } catch (const Erro& erro) {
         MostraMensagem(erro.Mensagem(), QStringLiteral("Impressora matricial"), IconeMensagem::Erro);
         throw;
     }
-    statusBar()->showMessage(QStringLiteral("Relatório enviado à impressora matricial"));
 }
 
 void JanelaPrevia::DialogoImprimir()
@@ -274,8 +290,8 @@ void JanelaPrevia::DialogoImprimir()
         return;
     try {
         Imprime(impressora);
-    } catch (const Erro& erro) {
-        MostraMensagem(erro.Mensagem(), QStringLiteral("Impressão"), IconeMensagem::Erro);
+    } catch (const Erro&) {
+        // Already shown to the user.
     }
 }
 

@@ -39,9 +39,12 @@ public:
 
     // Writes the report to a file; an error is shown to the user and raised again.
     void Exporta(FormatoExportacao formato, const QString& arquivo);
+    // Prints on a printer already set up; the status bar names the file written or the queue
+    // and job the print system took. An error is shown to the user and raised again.
     void Imprime(QPrinter& impressora);
-    // Sends the report to the dot-matrix printer's print queue; an error is shown to the user
-    // and raised again.
+    // Sends the report to the dot-matrix printer's print queue, which the status bar names; a
+    // queue slow to take it is waited for with "Cancelar". An error is shown to the user and
+    // raised again; a cancel (ProgramaInterrompido) is only told in the status bar.
     void ImprimeEmMatricial();
     // Finds the next text holding `texto` (case ignored) after the one last found, wrapping
     // around; shows its page with the text highlighted. False when no page holds it.

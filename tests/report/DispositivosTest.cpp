@@ -3,15 +3,20 @@
 // attachment. Each output is read back by a real reader and its figures compared with the rows.
 #include "platform/Erro.h"
 #include "report/Exportacao.h"
+#include "tests/config/VariavelAmbiente.h"
+#include "tests/report/CupsDeTeste.h"
 #include "tests/report/LeitoresExportacao.h"
 #include "tests/report/ProgramaFalso.h"
 #include "tests/report/RelatorioDeTeste.h"
 #include "tests/support/PastaTemporaria.h"
 
 #include <QFile>
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <map>
 #include <optional>
 
 namespace {
@@ -146,53 +151,133 @@ TEST_F(Dispositivos, DotMatrixCutsATextAtItsBoxAsPaperDoesButNeverAFigure)
     EXPECT_EQ(QuantiasDaLinha(*linha), std::vector<double>{123456789.12});
 }
 
-TEST_F(Dispositivos, DotMatrixQueueTakesTheSameBytesRawAsTheFile)
-{
-    ProgramaFalso lp("lp", "echo \"$@\" > \"$(dirname \"$0\")/argumentos\"; cat > \"$(dirname \"$0\")/dados\"");
-    ImprimeMatricial(r.relatorio);
-    const QString argumentos = QString::fromLocal8Bit(Conteudo(lp.Arquivo("argumentos")));
-    EXPECT_TRUE(argumentos.contains("-o raw")) << argumentos.toStdString();
-    EXPECT_TRUE(argumentos.contains("Report")) << argumentos.toStdString();
+// A print system of its own: the dot-matrix queue "LPT1", another raw queue, and an ordinary
+// printer as the default one, with neither LPDEST nor PRINTER set.
+class DispositivosCups : public Dispositivos {
+protected:
+    void SetUp() override
+    {
+        if (!cups.Falha().isEmpty())
+            GTEST_SKIP() << cups.Falha().toStdString();
+        lpdest.Remove();
+        printer.Remove();
+        for (const char* fila : {"LPT1", "Outra", "Comum"})
+            cups.CriaFila(fila);
+        cups.Administra("lpadmin", {"-d", "Comum"});
+        ExportaRelatorio(r.relatorio, FormatoExportacao::Matricial, pasta.Caminho() + "Report.prn");
+        prn = Conteudo(pasta.Caminho() + "Report.prn");
+    }
 
-    ExportaRelatorio(r.relatorio, FormatoExportacao::Matricial, pasta.Caminho() + "Report.prn");
-    EXPECT_EQ(Conteudo(lp.Arquivo("dados")), Conteudo(pasta.Caminho() + "Report.prn"));
+    // The message of the error that sending the report raises; empty when it went.
+    QString FalhaAoImprimir()
+    {
+        try {
+            ImprimeMatricial(r.relatorio);
+        } catch (const Erro& erro) {
+            return erro.Mensagem();
+        }
+        return {};
+    }
+
+    CupsDeTeste cups;
+    VariavelAmbiente lpdest{"LPDEST"};
+    VariavelAmbiente printer{"PRINTER"};
+    QByteArray prn;
+};
+
+TEST_F(DispositivosCups, BytesGoUnchangedToTheLpt1QueueOrToTheQueueAVariableNames)
+{
+    const struct {
+        const char* lpdest;   // null: unset
+        const char* printer;
+        const char* fila;     // the queue that receives the job
+    } casos[] = {
+        {nullptr, nullptr, "LPT1"},
+        {"Outra", nullptr, "Outra"},
+        {nullptr, "Outra", "Outra"},
+        {"Outra", "LPT1", "Outra"},
+        // An old default that CUPS's lp passes over.
+        {nullptr, "lp", "LPT1"},
+    };
+    std::map<QString, int> recebidos;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(std::string(caso.lpdest ? caso.lpdest : "-") + " " + (caso.printer ? caso.printer : "-"));
+        caso.lpdest ? lpdest.Define(caso.lpdest) : lpdest.Remove();
+        caso.printer ? printer.Define(caso.printer) : printer.Remove();
+        EXPECT_EQ(ImprimeMatricial(r.relatorio), caso.fila);
+        ++recebidos[caso.fila];
+        for (const char* fila : {"LPT1", "Outra", "Comum"}) {
+            const QList<QByteArray> jobs = cups.Recebidos(fila);
+            ASSERT_EQ(jobs.size(), recebidos[fila]) << fila;
+            if (fila == QString(caso.fila)) {
+                EXPECT_EQ(jobs.back(), prn);
+            }
+        }
+    }
 }
 
-TEST_F(Dispositivos, DotMatrixQueueFailureSaysWhatToFixWithTheQueuesWordsAsDetail)
+TEST_F(DispositivosCups, WithoutTheLpt1QueueNothingIsSentAndTheMessageSaysHowToCreateIt)
+{
+    ASSERT_TRUE(cups.Administra("lpadmin", {"-x", "LPT1"}));
+    EXPECT_EQ(FalhaAoImprimir(),
+              "Não foi possível enviar o relatório à impressora matricial: o sistema de impressão (CUPS) não tem a fila "
+              "\"LPT1\", que corresponde à porta da impressora matricial, e nada foi enviado a outra impressora. Peça ao "
+              "responsável pelo sistema que crie essa fila, direta (raw), para a impressora:\n\n"
+              "lpadmin -p LPT1 -E -v <dispositivo> -m raw\n\n"
+              "em que <dispositivo> é o endereço da impressora, como parallel:/dev/lp0 ou o endereço USB que \"lpinfo "
+              "-v\" lista. Outra fila pode ser indicada na variável LPDEST ou PRINTER.");
+    EXPECT_EQ(cups.Trabalhos("Comum"), 0);
+}
+
+TEST_F(DispositivosCups, RefusalSaysWhatToCheckWithThePrintSystemsWordsAsDetail)
 {
     const QString inicio = QStringLiteral("Não foi possível enviar o relatório à impressora matricial: ");
     const QString recusou = inicio + QStringLiteral(
-        "o sistema de impressão (CUPS) recusou o trabalho. Verifique se a impressora matricial está configurada no "
-        "sistema como a impressora padrão (ou indicada na variável LPDEST ou PRINTER), ligada e disponível.");
+        "o sistema de impressão (CUPS) recusou o trabalho. Verifique se a fila \"%1\" existe e aceita trabalhos e se a "
+        "impressora matricial está ligada e disponível.\n\nDetalhe: lp: ");
+    ASSERT_TRUE(cups.Administra("cupsreject", {"LPT1"}));
     const struct {
         const char* caso;
-        const char* script;   // none: no `lp` installed
-        QString mensagem;
+        std::function<void()> prepara;
+        QString inicioMensagem;
     } casos[] = {
-        // What CUPS's lp says where no queue is the default one.
-        {"no default queue", "cat > /dev/null; echo 'lp: Error - No default destination.' >&2; exit 1",
-         recusou + "\n\nDetalhe: lp: Error - No default destination."},
-        // It refuses before reading the job.
-        {"no such queue", "echo 'lp: The printer or class does not exist.' >&2; exit 1",
-         recusou + "\n\nDetalhe: lp: The printer or class does not exist."},
-        {"no lp", nullptr,
-         inicio + "o comando \"lp\" do sistema de impressão (CUPS) não está instalado. Instale o sistema de impressão "
-                  "(pacote cups-client) e configure nele a impressora matricial."},
+        {"queue refusing jobs", [] {}, recusou.arg("LPT1")},
+        {"variable naming no queue", [&] { lpdest.Define("Nenhuma"); }, recusou.arg("Nenhuma")},
+        {"print system not answering",
+         [&] {
+             lpdest.Remove();
+             qputenv("CUPS_SERVER", "127.0.0.1:1");
+             cupsSetServer(nullptr);
+         },
+         inicio + "o sistema de impressão (CUPS) não respondeu. Verifique se o serviço de impressão (cups) está em "
+                  "execução e tente de novo.\n\nDetalhe: "},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.caso);
-        std::optional<ProgramaFalso> lp;
-        std::optional<ProgramaAusente> semLp;
-        if (caso.script)
-            lp.emplace("lp", QString::fromLatin1(caso.script));
-        else
-            semLp.emplace("lp");
-        try {
-            ImprimeMatricial(r.relatorio);
-            ADD_FAILURE() << "no error";
-        } catch (const Erro& erro) {
-            EXPECT_EQ(erro.Mensagem(), caso.mensagem);
-        }
+        caso.prepara();
+        const QString mensagem = FalhaAoImprimir();
+        EXPECT_TRUE(mensagem.startsWith(caso.inicioMensagem)) << mensagem.toStdString();
+        EXPECT_GT(mensagem.size(), caso.inicioMensagem.size()) << "no detail";
+    }
+    qputenv("CUPS_SERVER", cups.Endereco().toLatin1());
+    cupsSetServer(nullptr);
+    for (const char* fila : {"LPT1", "Comum"})
+        EXPECT_EQ(cups.Trabalhos(fila), 0) << fila;
+}
+
+TEST_F(Dispositivos, DotMatrixWithoutLpSaysWhatToInstall)
+{
+    VariavelAmbiente lpdest("LPDEST");
+    lpdest.Define("LPT1");
+    ProgramaAusente semLp("lp");
+    try {
+        ImprimeMatricial(r.relatorio);
+        ADD_FAILURE() << "no error";
+    } catch (const Erro& erro) {
+        EXPECT_EQ(erro.Mensagem(),
+                  "Não foi possível enviar o relatório à impressora matricial: o comando \"lp\" do sistema de impressão "
+                  "(CUPS) não está instalado. Instale o sistema de impressão (pacote cups-client) e configure nele a "
+                  "impressora matricial.");
     }
 }
 

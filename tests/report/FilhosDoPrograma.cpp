@@ -24,7 +24,7 @@ int main(int argc, char** argv)
         if (linha.startsWith("SigBlk:"))
             std::printf("%s\n", linha.constData());
     try {
-        EnviaParaFilaImpressao("bytes", QStringLiteral("teste"));
+        EnviaParaFilaImpressao("bytes", QStringLiteral("teste"), QStringLiteral("matricial"));
     } catch (const Erro& erro) {
         std::fprintf(stderr, "%s\n", erro.what());
         return 1;

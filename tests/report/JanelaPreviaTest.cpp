@@ -2,6 +2,10 @@
 // API, printing on a PDF printer, the text search, the outline and the end of its modal run.
 #include "report/preview/JanelaPrevia.h"
 #include "platform/Erro.h"
+#include "platform/ProgramaExterno.h"
+#include "report/preview/EsperaComCancelar.h"
+#include "tests/config/VariavelAmbiente.h"
+#include "tests/report/CupsDeTeste.h"
 #include "tests/report/DiscoPequeno.h"
 #include "tests/report/ProgramaFalso.h"
 #include "tests/report/RelatorioDeTeste.h"
@@ -10,13 +14,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -24,10 +32,18 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 
 namespace {
+
+QByteArray LeArquivo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 class Previa : public ::testing::Test {
 protected:
@@ -156,28 +172,77 @@ TEST_F(Previa, ExportDialogListsTheFilesDatesInBrazilianForm)
     EXPECT_EQ(dataMostrada, "15/03/2013 10:22");
 }
 
-TEST_F(Previa, DotMatrixPrintingReachesTheQueueOrShowsWhyNot)
+TEST_F(Previa, DotMatrixPrintingNamesTheQueueOrShowsWhyNot)
 {
+    VariavelAmbiente lpdest("LPDEST");
+    lpdest.Define("Matricial");
     {
-        ProgramaFalso lp("lp", "cat > \"$(dirname \"$0\")/dados\"");
+        ProgramaFalso lp("lp", "echo \"$@\" > \"$(dirname \"$0\")/argumentos\"; cat > \"$(dirname \"$0\")/dados\"");
         janela.ImprimeEmMatricial();
-        EXPECT_EQ(janela.statusBar()->currentMessage(), "Relatório enviado à impressora matricial");
-        QFile dados(lp.Arquivo("dados"));
-        ASSERT_TRUE(dados.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(dados.readAll().contains("A080"));
+        EXPECT_EQ(janela.statusBar()->currentMessage(), "Relatório enviado à impressora matricial (fila \"Matricial\")");
+        EXPECT_TRUE(QString::fromLocal8Bit(LeArquivo(lp.Arquivo("argumentos"))).startsWith("-d Matricial -s -o raw"));
+        EXPECT_TRUE(LeArquivo(lp.Arquivo("dados")).contains("A080"));
     }
-    janela.statusBar()->clearMessage();
-    ProgramaFalso recusa("lp", "cat > /dev/null; echo 'lp: Error - no default destination available.' >&2; exit 1");
+    ProgramaFalso recusa("lp", "cat > /dev/null; echo 'lp: Error - printer is stuck.' >&2; exit 1");
     GravadorMensagens gravador;
     EXPECT_THROW(janela.ImprimeEmMatricial(), Erro);
     ASSERT_EQ(gravador.mensagens.size(), 1u);
     EXPECT_EQ(gravador.mensagens[0].texto,
               "Não foi possível enviar o relatório à impressora matricial: o sistema de impressão (CUPS) recusou o "
-              "trabalho. Verifique se a impressora matricial está configurada no sistema como a impressora padrão (ou "
-              "indicada na variável LPDEST ou PRINTER), ligada e disponível.\n\n"
-              "Detalhe: lp: Error - no default destination available.");
+              "trabalho. Verifique se a fila \"Matricial\" existe e aceita trabalhos e se a impressora matricial está "
+              "ligada e disponível.\n\nDetalhe: lp: Error - printer is stuck.");
     EXPECT_EQ(gravador.mensagens[0].titulo, "Impressora matricial");
     EXPECT_TRUE(janela.statusBar()->currentMessage().isEmpty());
+}
+
+// A queue slow to take the job: the window goes on being served, and the user has a way out
+// that stops `lp` at once.
+TEST_F(Previa, DotMatrixQueueSlowToAnswerIsWaitedForWithCancelar)
+{
+    VariavelAmbiente lpdest("LPDEST");
+    lpdest.Define("Matricial");
+    ProgramaFalso lento("lp", "echo $$ > \"$(dirname \"$0\")/pid\"; exec sleep 60");
+    const struct {
+        const char* como;
+        std::function<void(QProgressDialog*)> cancela;
+    } casos[] = {
+        {"button", [](QProgressDialog* espera) {
+             auto* botao = espera->findChild<QPushButton*>();
+             ASSERT_TRUE(botao);
+             EXPECT_EQ(botao->text(), "Cancelar");
+             QTest::mouseClick(botao, Qt::LeftButton);
+         }},
+        {"Escape", [](QProgressDialog* espera) { QTest::keyClick(espera, Qt::Key_Escape); }},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.como);
+        QFile::remove(lento.Arquivo("pid"));
+        QString textoEspera;
+        QElapsedTimer desdeCancelar;
+        QTimer procura;
+        procura.setInterval(20);
+        QObject::connect(&procura, &QTimer::timeout, [&] {
+            auto* espera = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (!espera || !espera->isVisible())
+                return;
+            procura.stop();
+            textoEspera = espera->labelText();
+            desdeCancelar.start();
+            caso.cancela(espera);
+        });
+        procura.start();
+        GravadorMensagens gravador;
+        EXPECT_THROW(janela.ImprimeEmMatricial(), ProgramaInterrompido);
+
+        EXPECT_EQ(textoEspera, "Enviando o relatório à impressora matricial...");
+        ASSERT_TRUE(desdeCancelar.isValid()) << "no wait window";
+        EXPECT_LT(desdeCancelar.elapsed(), 1000);
+        EXPECT_TRUE(gravador.mensagens.empty());
+        EXPECT_EQ(janela.statusBar()->currentMessage(), "Envio à impressora matricial cancelado");
+        const pid_t pid = LeArquivo(lento.Arquivo("pid")).trimmed().toInt();
+        ASSERT_GT(pid, 0);
+        EXPECT_NE(kill(pid, 0), 0) << "lp still running";
+    }
 }
 
 TEST_F(Previa, EmailExportSaysWhereThePdfIsAndWhetherTheMailProgramTookIt)
@@ -202,6 +267,127 @@ TEST_F(Previa, EmailExportSaysWhereThePdfIsAndWhetherTheMailProgramTookIt)
                                                  "anexe o arquivo à mensagem no seu programa de e-mail.");
     EXPECT_EQ(gravador.mensagens[0].titulo, "Exportação");
     EXPECT_TRUE(janela.statusBar()->currentMessage().isEmpty());
+}
+
+// Waiting with "Cancelar" keeps the runner's limit: a program that hangs is stopped at it.
+TEST_F(Previa, WaitWithCancelarStopsAProgramThatHangsAtItsLimit)
+{
+    ProgramaFalso parado("ferramenta-pel", "exec sleep 60");
+    EsperaComCancelar espera(&janela, QStringLiteral("Aguardando a ferramenta..."));
+    QElapsedTimer relogio;
+    relogio.start();
+    try {
+        ProgramaExterno({"ferramenta-pel"}, {}, {.acao = "Não foi possível", .ausente = {}, .recusou = "falhou", .porCodigo = {}})
+            .Executa({}, 1500, &espera);
+        ADD_FAILURE() << "no error";
+    } catch (const ProgramaInterrompido&) {
+        ADD_FAILURE() << "ended as if the user had cancelled";
+    } catch (const Erro& erro) {
+        EXPECT_EQ(erro.Mensagem(), "Não foi possível: falhou\n\nDetalhe: \"ferramenta-pel\" não terminou em 1 segundos e foi "
+                                   "interrompido.");
+    }
+    EXPECT_LT(relogio.elapsed(), 5000);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The print dialog's printing on a print system of the test's own: whatever CUPS does with the
+// job is what the user is told, refusals and a queue gone included, whether they come before the
+// report is drawn or while it is.
+TEST_F(Previa, PrintDialogTellsWhatThePrintSystemDidWithTheJob)
+{
+    CupsDeTeste cups;
+    if (!cups.Falha().isEmpty())
+        GTEST_SKIP() << cups.Falha().toStdString();
+    const auto administra = [&](const QString& comando, const QStringList& argumentos) {
+        return [&cups, comando, argumentos] { cups.Administra(comando, argumentos); };
+    };
+    const QString falha = QStringLiteral("Não foi possível imprimir o relatório: ");
+    const QString recusa = falha + QStringLiteral(
+        "a impressora \"%1\" não está aceitando trabalhos. Verifique no sistema de impressão (CUPS) por que ela os "
+        "recusa e volte a habilitá-la (cupsaccept %1), ou escolha outra impressora.\n\nDetalhe: ");
+    const QString inexistente = falha + QStringLiteral(
+        "a impressora \"%1\" não existe no sistema de impressão (CUPS); ela pode ter sido removida depois que a janela "
+        "de impressão foi aberta. Escolha outra impressora ou peça ao responsável pelo sistema que a configure.\n\n"
+        "Detalhe: ");
+    const struct {
+        const char* fila;
+        std::function<void()> comDialogoAberto;
+        std::function<void()> duranteGeracao;
+        QString mensagem;   // the start of the message shown; empty: none, the job is taken
+        QString estado;     // the start of the status bar's text
+    } casos[] = {
+        {"Aceita", {}, {}, {}, "Relatório enviado à impressora \"Aceita\" (trabalho Aceita-"},
+        {"Recusa", administra("cupsreject", {"-r", "Sem papel na bandeja", "Recusa"}), {},
+         recusa.arg("Recusa") + "Sem papel na bandeja", {}},
+        {"Removida", administra("lpadmin", {"-x", "Removida"}), {}, inexistente.arg("Removida"), {}},
+        {"RecusaDepois", {}, administra("cupsreject", {"RecusaDepois"}), recusa.arg("RecusaDepois"), {}},
+        {"RemovidaDepois", {}, administra("lpadmin", {"-x", "RemovidaDepois"}), inexistente.arg("RemovidaDepois"), {}},
+        // A paused printer takes the job into its queue.
+        {"Pausada", administra("cupsdisable", {"Pausada"}), {},
+         {}, "Relatório enviado à impressora \"Pausada\" (trabalho Pausada-"},
+    };
+    for (const auto& caso : casos)
+        cups.CriaFila(caso.fila);
+
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.fila);
+        janela.statusBar()->showMessage("Relatório gravado em /tmp/anterior.pdf");
+        bool dialogoVisto = false;
+        QTimer procura;
+        procura.setInterval(20);
+        QObject::connect(&procura, &QTimer::timeout, [&] {
+            auto* dialogo = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialogo)
+                return;
+            procura.stop();
+            dialogoVisto = true;
+            auto* impressoras = dialogo->findChild<QComboBox*>("printers");
+            ASSERT_TRUE(impressoras);
+            const int indice = impressoras->findText(caso.fila);
+            ASSERT_GE(indice, 0);
+            impressoras->setCurrentIndex(indice);
+            if (caso.comDialogoAberto)
+                caso.comDialogoAberto();
+            dialogo->accept();
+        });
+        procura.start();
+        // Once, though the report is generated in two passes.
+        r.relatorio.AntesImprimir = [&caso, feito = false]() mutable {
+            if (caso.duranteGeracao && !std::exchange(feito, true))
+                caso.duranteGeracao();
+        };
+        GravadorMensagens gravador;
+        for (QAction* acao : janela.acoes())
+            if (acao->text() == "&Imprimir...")
+                acao->trigger();
+        r.relatorio.AntesImprimir = {};
+
+        ASSERT_TRUE(dialogoVisto);
+        const QString estado = janela.statusBar()->currentMessage();
+        if (caso.mensagem.isEmpty()) {
+            EXPECT_TRUE(gravador.mensagens.empty()) << gravador.mensagens[0].texto.toStdString();
+            EXPECT_TRUE(estado.startsWith(caso.estado)) << estado.toStdString();
+            EXPECT_EQ(cups.Trabalhos(caso.fila), 1);
+            continue;
+        }
+        ASSERT_EQ(gravador.mensagens.size(), 1u);
+        const QString& texto = gravador.mensagens[0].texto;
+        EXPECT_TRUE(texto.startsWith(caso.mensagem)) << texto.toStdString();
+        if (caso.mensagem.endsWith("Detalhe: ")) {
+            EXPECT_GT(texto.size(), caso.mensagem.size()) << "no detail";
+        }
+        EXPECT_EQ(gravador.mensagens[0].titulo, "Impressão");
+        EXPECT_TRUE(estado.isEmpty()) << estado.toStdString();
+        EXPECT_LE(cups.Trabalhos(caso.fila), 0);
+    }
+
+    // What the accepting queue's printer got is the report, every page of it.
+    const QList<QByteArray> recebidos = cups.Recebidos("Aceita");
+    ASSERT_EQ(recebidos.size(), 1);
+    PastaTemporaria pasta;
+    const QString texto = TextoDoPdf(pasta.Escreve("recebido.pdf", recebidos[0]));
+    for (const char* esperado : {"A001", "A080", "Página 1 de 3", "Página 3 de 3"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado;
 }
 
 TEST_F(Previa, PrintingGoesToThePrinterWithItsPageRange)
