@@ -468,8 +468,7 @@ ComparacaoLeiaute ComparaRtfNoLibreOffice(const QString& pdf, const QString& rtf
     const PdfLido original = LePdf(pdf);
     const PdfLido lido = LePdf(convertido);
     ComparacaoLeiaute comparacao;
-    for (const PdfLido* leitura : {&original, &lido}) {
-        const QString arquivo = leitura == &original ? pdf : convertido;
+    for (const auto& [leitura, arquivo] : {std::pair{&original, pdf}, {&lido, convertido}}) {
         if (!leitura->falha.isEmpty())
             comparacao.diferencas << leitura->falha;
         else if (std::all_of(leitura->paginas.cbegin(), leitura->paginas.cend(),
