@@ -40,8 +40,15 @@ Decimal18 decimal18(double magnitude)
     return d;
 }
 
-double leDecimal(const std::string& texto)
+// The double nearest to the decimal `digitos` times 10 to the `expoente`, negative when asked.
+// The text is built by appending only: GCC 12 takes a prefix inserted before a temporary string
+// for an overlapping copy (-Wrestrict) in optimised builds.
+double leDecimal(bool negativo, const std::string& digitos, int expoente)
 {
+    std::string texto = negativo ? "-" : "";
+    texto += digitos;
+    texto += 'e';
+    texto += std::to_string(expoente);
     double valor = 0;
     std::from_chars(texto.data(), texto.data() + texto.size(), valor, std::chars_format::scientific);
     return valor;
@@ -59,7 +66,7 @@ double Arredonda(double Valor, std::int32_t Casas)
     // How many of the 18 digits lie before the cut after the `casas`-th decimal.
     const int mantidos = d.expoente + 1 + casas;
     if (mantidos >= digitosSignificativos)
-        return leDecimal((Valor < 0 ? "-" : "") + d.digitos + "e" + std::to_string(d.expoente - 17));
+        return leDecimal(Valor < 0, d.digitos, d.expoente - 17);
     if (mantidos < 0)
         return 0.0;
 
@@ -71,7 +78,7 @@ double Arredonda(double Valor, std::int32_t Casas)
         ++inteiro;
     if (inteiro == 0)
         return 0.0;
-    return leDecimal((Valor < 0 ? "-" : "") + std::to_string(inteiro) + "e-" + std::to_string(casas));
+    return leDecimal(Valor < 0, std::to_string(inteiro), -casas);
 }
 
 std::uint16_t UltimoDiaMes(std::uint16_t Mes, std::uint16_t AnoRef)

@@ -5,6 +5,7 @@
 #include "report/MapaFontes.h"
 
 #include <QBuffer>
+#include <QPageSize>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
@@ -66,6 +67,8 @@ QByteArray CorForma(const QColor& cor) { return Numero(cor.red() + 256 * cor.gre
 
 // Line widths of drawing shapes are in EMU, 12700 to the point.
 QByteArray Espessura(double pontos) { return Numero(std::lround(pontos * 12700)); }
+
+bool Paisagem(const QSizeF& papel) { return papel.width() > papel.height(); }
 } // namespace
 
 DestinoRtf::DestinoRtf(QString arquivo) : arquivo_(std::move(arquivo)) {}
@@ -192,8 +195,8 @@ QByteArray DestinoRtf::Formas(const PaginaRelatorio& pagina, bool atras)
 
 void DestinoRtf::RecebePagina(const PaginaRelatorio& pagina)
 {
-    papel_ = pagina.tamanho;
     Pagina resultado;
+    resultado.papel = pagina.tamanho;
     resultado.formasAtras = Formas(pagina, true);
     resultado.formasFrente = Formas(pagina, false);
     // A row has the exact height down to the next one, which would cut a text reaching below
@@ -230,18 +233,49 @@ void DestinoRtf::RecebePagina(const PaginaRelatorio& pagina)
     paginas_.push_back(std::move(resultado));
 }
 
-QByteArray DestinoRtf::Corpo(const Pagina& pagina, double margemEsquerda, double margemSuperior, double limiteDireito,
-                             bool comCabecalho) const
+DestinoRtf::Margens DestinoRtf::MargensDoPapel(const QSizeF& papel) const
 {
+    // The text area starts at the leftmost and topmost text of the pages of this paper and ends
+    // below their lowest line, with room for the document's closing paragraph.
+    double esquerda = papel.width(), direita = 0, topo = papel.height(), fundo = 0;
+    for (const Pagina& p : paginas_) {
+        if (p.papel != papel)
+            continue;
+        for (const Faixa& f : p.faixas) {
+            topo = std::min(topo, f.topo);
+            fundo = std::max(fundo, f.fundo);
+            for (const Coluna& c : f.colunas) {
+                esquerda = std::min(esquerda, c.esquerda);
+                direita = std::max(direita, c.direita);
+            }
+        }
+    }
+    Margens margens;
+    margens.esquerda = std::floor(std::clamp(esquerda, 0.0, papel.width() / 4));
+    margens.topo = std::floor(std::clamp(topo - kEspacoInicialMm, 0.0, papel.height() / 4));
+    margens.direita = std::floor(std::clamp(papel.width() - direita, 0.0, margens.esquerda));
+    margens.fundo = std::floor(std::clamp(papel.height() - fundo - kFechoMm, 0.0, papel.height() / 4));
+    return margens;
+}
+
+QByteArray DestinoRtf::Corpo(const Pagina& pagina, const Margens& margens, bool comCabecalho) const
+{
+    const double margemEsquerda = margens.esquerda;
+    const double margemSuperior = margens.topo;
+    const double limiteDireito = pagina.papel.width() - margens.direita;
     // An empty paragraph reaches down to the first line, the rows follow one another, each exactly
     // as tall as the distance to the next one, so that every line stands where it stands on paper
     // whatever the word processor's own line heights.
-    // Each page a section: LibreOffice keeps a shape behind the text only in a header or before the
-    // document's first table, so the shapes behind go in the page's header (every page has one when
-    // any has, lest a page take the header of the one before). The header needs a millimetre or so
-    // of top margin, which the reports' own margins leave.
+    // Each page a section with its own paper: LibreOffice keeps a shape behind the text only in a
+    // header or before the document's first table, so the shapes behind go in the page's header
+    // (every page has one when any has, lest a page take the header of the one before). The
+    // header needs a millimetre or so of top margin, which the reports' own margins leave.
     const double primeiro = pagina.faixas.empty() ? margemSuperior + kEspacoInicialMm : pagina.faixas.front().topo;
     QByteArray rtf = &pagina == &paginas_.front() ? "\\sectd" : "\\sect\\sectd\\sbkpage";
+    rtf += "\\pgwsxn" + Numero(Twips(pagina.papel.width())) + "\\pghsxn" + Numero(Twips(pagina.papel.height()))
+        + "\\marglsxn" + Numero(Twips(margens.esquerda)) + "\\margrsxn" + Numero(Twips(margens.direita))
+        + "\\margtsxn" + Numero(Twips(margens.topo)) + "\\margbsxn" + Numero(Twips(margens.fundo))
+        + (Paisagem(pagina.papel) ? "\\lndscpsxn" : "");
     if (comCabecalho)
         rtf += "\\headery0{\\header\\pard\\plain\\fs2\\sl-20\\slmult0 " + pagina.formasAtras + "\\par}";
     // An exact line spacing of 0 would be the font's own: a page whose texts start at the paper's
@@ -295,23 +329,18 @@ QByteArray DestinoRtf::Corpo(const Pagina& pagina, double margemEsquerda, double
 
 void DestinoRtf::Termina()
 {
-    // The margins leave the texts where they stand on paper: the document's text area starts
-    // at its leftmost and topmost text and ends below the lowest line of any page, with room for
-    // the document's closing paragraph.
-    double esquerda = papel_.width(), direita = 0, topo = papel_.height(), fundo = 0;
-    for (const Pagina& p : paginas_)
-        for (const Faixa& f : p.faixas) {
-            topo = std::min(topo, f.topo);
-            fundo = std::max(fundo, f.fundo);
-            for (const Coluna& c : f.colunas) {
-                esquerda = std::min(esquerda, c.esquerda);
-                direita = std::max(direita, c.direita);
-            }
-        }
-    esquerda = std::floor(std::clamp(esquerda, 0.0, papel_.width() / 4));
-    topo = std::floor(std::clamp(topo - kEspacoInicialMm, 0.0, papel_.height() / 4));
-    const double margemDireita = std::floor(std::clamp(papel_.width() - direita, 0.0, esquerda));
-    const double margemInferior = std::floor(std::clamp(papel_.height() - fundo - kFechoMm, 0.0, papel_.height() / 4));
+    // Each paper size has its own margins, which leave the texts where they stand on paper. The
+    // document's own paper is its first page's: a report of no page is one empty A4 page.
+    std::vector<std::pair<QSizeF, Margens>> margensDosPapeis;
+    const auto margensDe = [&](const QSizeF& papel) {
+        for (const auto& [p, m] : margensDosPapeis)
+            if (p == papel)
+                return m;
+        margensDosPapeis.emplace_back(papel, MargensDoPapel(papel));
+        return margensDosPapeis.back().second;
+    };
+    const QSizeF papel = paginas_.empty() ? QPageSize(QPageSize::A4).size(QPageSize::Millimeter) : paginas_.front().papel;
+    const Margens margens = margensDe(papel);
 
     QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1046\\uc1\n{\\fonttbl";
     for (int i = 0; i < fontes_.size(); ++i)
@@ -321,13 +350,14 @@ void DestinoRtf::Termina()
     for (const QColor& c : cores_)
         rtf += "\\red" + Numero(c.red()) + "\\green" + Numero(c.green()) + "\\blue" + Numero(c.blue()) + ';';
     rtf += "}\n{\\stylesheet{\\ql\\f0\\fs20\\cf1 Normal;}}\n{\\info{\\title " + Escapa(titulo_) + "}}\n";
-    rtf += "\\paperw" + Numero(Twips(papel_.width())) + "\\paperh" + Numero(Twips(papel_.height())) + "\\margl"
-        + Numero(Twips(esquerda)) + "\\margr" + Numero(Twips(margemDireita)) + "\\margt" + Numero(Twips(topo)) + "\\margb"
-        + Numero(Twips(margemInferior)) + (papel_.width() > papel_.height() ? "\\landscape" : "") + "\\viewkind1\n";
+    rtf += "\\paperw" + Numero(Twips(papel.width())) + "\\paperh" + Numero(Twips(papel.height())) + "\\margl"
+        + Numero(Twips(margens.esquerda)) + "\\margr" + Numero(Twips(margens.direita)) + "\\margt"
+        + Numero(Twips(margens.topo)) + "\\margb" + Numero(Twips(margens.fundo)) + (Paisagem(papel) ? "\\landscape" : "")
+        + "\\viewkind1\n";
     const bool comCabecalho = std::any_of(paginas_.cbegin(), paginas_.cend(),
                                           [](const Pagina& p) { return !p.formasAtras.isEmpty(); });
     for (const Pagina& p : paginas_)
-        rtf += Corpo(p, esquerda, topo, papel_.width() - margemDireita, comCabecalho);
+        rtf += Corpo(p, margensDe(p.papel), comCabecalho);
     rtf += "\\pard\\plain\\fs2\\sl-" + Numero(Twips(kFechoMm / 2)) + "\\slmult0\\par\n}\n";
     GravaDocumento(arquivo_, rtf);
 }

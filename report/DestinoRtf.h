@@ -5,7 +5,8 @@
 // text in the face and size it is drawn in on paper (a figure narrowed to its box included), at
 // its place to a fraction of a point. Rules and boxes are drawing shapes and pictures PNG shapes
 // at 96 pixels per inch, placed on the page as on paper. Default font Arial 10 pt, black; a page
-// of the document, a section of its own, for each page of the report.
+// of the document, a section of its own with the page's paper size and orientation, for each page
+// of the report. A report of no page is a document of one empty A4 page.
 
 #include "report/PaginaRelatorio.h"
 
@@ -43,6 +44,7 @@ private:
         std::vector<Coluna> colunas;   // from left to right
     };
     struct Pagina {
+        QSizeF papel;              // mm
         std::vector<Faixa> faixas;
         QByteArray formasAtras;    // the page's filled boxes, behind its texts
         QByteArray formasFrente;   // its rules, outlines and pictures
@@ -53,12 +55,20 @@ private:
     TextoLinha Texto(const TextoPagina& texto);
     // The page's shapes behind its texts (filled boxes), or the others.
     QByteArray Formas(const PaginaRelatorio& pagina, bool atras);
-    QByteArray Corpo(const Pagina& pagina, double margemEsquerda, double margemSuperior, double limiteDireito,
-                     bool comCabecalho) const;
+    // The margins of the pages of one paper size, in mm, that leave their texts where they
+    // stand on paper.
+    struct Margens {
+        double esquerda = 0;
+        double direita = 0;
+        double topo = 0;
+        double fundo = 0;
+    };
+    Margens MargensDoPapel(const QSizeF& papel) const;
+    // A page of the document: the section's paper and margins, then the page's rows.
+    QByteArray Corpo(const Pagina& pagina, const Margens& margens, bool comCabecalho) const;
 
     QString arquivo_;
     QString titulo_;
-    QSizeF papel_;
     QStringList fontes_;          // faces of the font table, Arial first
     std::vector<QColor> cores_;   // colours of the colour table, black first
     std::vector<Pagina> paginas_;

@@ -120,18 +120,24 @@ void TfrmAguardeVista::RestauraCursor()
 
 namespace {
 
-// A window system maps a window after it is asked to, and only then can what is painted into
-// it reach the screen: wait for that (a few seconds at most), handling only what the window
-// system sends, not the user's input.
-void esperaAparecer(QWidget* janela)
+// A window system maps a window, or makes one active, some time after it is asked to: wait until
+// `feito` holds (a few seconds at most), handling only what the window system sends, not the
+// user's input.
+void esperaSistemaJanelas(const std::function<bool()>& feito)
 {
     constexpr int limiteMs = 3000;
     QTimer despertador;   // wakes the wait below when the window system sends nothing
     despertador.start(20);
     QElapsedTimer relogio;
     relogio.start();
-    while (!(janela->windowHandle() && janela->windowHandle()->isExposed()) && relogio.elapsed() < limiteMs)
+    while (!feito() && relogio.elapsed() < limiteMs)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+}
+
+// Only once a window is mapped can what is painted into it reach the screen.
+void esperaAparecer(QWidget* janela)
+{
+    esperaSistemaJanelas([janela] { return janela->windowHandle() && janela->windowHandle()->isExposed(); });
 }
 
 // Time the statements are asked to end after a cancel before the attachments are dropped.
@@ -156,11 +162,11 @@ AguardeVistaAberta::AguardeVistaAberta()
 AguardeVistaAberta::~AguardeVistaAberta()
 {
     delete janela_;
-    // Active again at once for the program, as the opener goes on in it (a message, the focus
-    // on a field), and for the window system.
-    if (ativaAntes_) {
-        QApplication::setActiveWindow(ativaAntes_);
+    // Active again, for the window system and at once for the program, as the opener goes on in
+    // it (a message, the focus on a field).
+    if (ativaAntes_ && ativaAntes_->isVisible()) {
         ativaAntes_->activateWindow();
+        esperaSistemaJanelas([this] { return !ativaAntes_ || QApplication::activeWindow() == ativaAntes_; });
     }
 }
 

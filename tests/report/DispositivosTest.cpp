@@ -2,6 +2,7 @@
 // Quattro Pro worksheets, the dot-matrix printer (to a file or a print queue) and the e-mail
 // attachment. Each output is read back by a real reader and its figures compared with the rows.
 #include "platform/Erro.h"
+#include "report/DestinoRtf.h"
 #include "report/Exportacao.h"
 #include "tests/config/VariavelAmbiente.h"
 #include "tests/report/CupsDeTeste.h"
@@ -11,6 +12,8 @@
 #include "tests/support/PastaTemporaria.h"
 
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
@@ -123,6 +126,114 @@ TEST(DispositivosProcessadorTexto, WordProcessorLaysTheRtfOutAsThePdf)
         ExportaRelatorio(r.relatorio, FormatoExportacao::Rtf, rtf);
         const ComparacaoLeiaute comparacao = ComparaRtfNoLibreOffice(pdf, rtf, pasta.Caminho() + "libreoffice", 2);
         EXPECT_TRUE(comparacao.diferencas.isEmpty()) << comparacao.diferencas.join('\n').toStdString();
+    }
+}
+
+// The RTF of the pages given, each with one text in Arial 10 pt at the place given.
+struct PaginaComTexto {
+    QSizeF papel;   // mm
+    QString texto;
+    QPointF onde;   // mm from the paper's top-left corner
+};
+
+void GravaRtf(const QString& arquivo, const std::vector<PaginaComTexto>& paginas)
+{
+    DestinoRtf destino(arquivo);
+    destino.Inicia("Paginas", int(paginas.size()));
+    for (std::size_t i = 0; i < paginas.size(); ++i) {
+        PaginaRelatorio pagina;
+        pagina.numero = int(i) + 1;
+        pagina.total = int(paginas.size());
+        pagina.tamanho = paginas[i].papel;
+        TextoPagina texto;
+        texto.caixa = QRectF(paginas[i].onde, QSizeF(40, 5));
+        texto.texto = paginas[i].texto;
+        pagina.elementos.push_back(texto);
+        destino.RecebePagina(pagina);
+    }
+    destino.Termina();
+}
+
+constexpr double PontosDeMm(double mm) { return mm * 72 / 25.4; }
+
+// A report of no page is an RTF document that a word processor opens as one empty A4 page; a
+// report that mixes orientations keeps each page's paper, its text where it stands on paper.
+TEST(DispositivosProcessadorTexto, EachRtfPageOnItsOwnPaper)
+{
+    const QSizeF retrato(210, 297), paisagem(297, 210);
+    // A text low on a portrait page would fall on a page of its own on landscape paper; one far
+    // right on a landscape page would lie past the edge of a portrait one.
+    const PaginaComTexto baixo{retrato, "Retrato", {20, 270}};
+    const PaginaComTexto aDireita{paisagem, "Paisagem", {250, 180}};
+    const struct {
+        const char* caso;
+        std::vector<PaginaComTexto> paginas;
+    } casos[] = {
+        {"no page", {}},
+        {"portrait, landscape, portrait", {baixo, aDireita, baixo}},
+        {"landscape, portrait", {aDireita, baixo}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        PastaTemporaria pasta;
+        const QString rtf = pasta.Caminho() + "Paginas.rtf";
+        GravaRtf(rtf, caso.paginas);
+        const DocumentoLido porUnrtf = LeExportacao(FormatoExportacao::Rtf, rtf);
+        EXPECT_TRUE(porUnrtf.falhas.isEmpty()) << porUnrtf.falhas.join('\n').toStdString();
+
+        QString falha;
+        const QString pdf = ConvertePeloLibreOffice(rtf, pasta.Caminho() + "libreoffice", falha);
+        ASSERT_FALSE(pdf.isEmpty()) << falha.toStdString();
+        const PdfLido lido = LePdf(pdf);
+        ASSERT_TRUE(lido.falha.isEmpty()) << lido.falha.toStdString();
+        std::vector<PaginaComTexto> esperadas = caso.paginas;
+        if (esperadas.empty())
+            esperadas.push_back({retrato, {}, {}});
+        ASSERT_EQ(lido.paginas.size(), esperadas.size());
+        for (std::size_t i = 0; i < esperadas.size(); ++i) {
+            SCOPED_TRACE("page " + std::to_string(i + 1));
+            const PaginaPdf& pagina = lido.paginas[i];
+            EXPECT_NEAR(pagina.tamanho.width(), PontosDeMm(esperadas[i].papel.width()), 1);
+            EXPECT_NEAR(pagina.tamanho.height(), PontosDeMm(esperadas[i].papel.height()), 1);
+            if (esperadas[i].texto.isEmpty()) {
+                EXPECT_TRUE(pagina.palavras.empty());
+                continue;
+            }
+            ASSERT_EQ(pagina.palavras.size(), 1u);
+            EXPECT_EQ(pagina.palavras[0].texto, esperadas[i].texto);
+            EXPECT_NEAR(pagina.palavras[0].esquerda, PontosDeMm(esperadas[i].onde.x()), 2);
+        }
+    }
+}
+
+// The comparison with the word processor's layout finds nothing to agree on when a side cannot
+// be read or holds no word, and says so.
+TEST(DispositivosProcessadorTexto, LayoutComparisonFailsWithoutWordsToCompare)
+{
+    PastaTemporaria pasta;
+    const QString rtfVazio = pasta.Caminho() + "Vazio.rtf";
+    GravaRtf(rtfVazio, {});
+    const QString pdfEmBranco = pasta.Caminho() + "EmBranco.pdf";
+    {
+        QPdfWriter branco(pdfEmBranco);
+        QPainter pintor(&branco);
+    }
+    const QString naoPdf = pasta.Escreve("NaoPdf.pdf", "not a PDF file\n");
+    const struct {
+        const char* caso;
+        QString pdf;
+        QString mensagem;
+    } casos[] = {
+        {"neither side has a word", pdfEmBranco, "pdftotext read no word in " + pdfEmBranco},
+        {"pdftotext cannot read the PDF", naoPdf, "pdftotext could not read " + naoPdf},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        const ComparacaoLeiaute comparacao = ComparaRtfNoLibreOffice(caso.pdf, rtfVazio, pasta.Caminho() + "libreoffice", 2);
+        const QString diferencas = comparacao.diferencas.join('\n');
+        EXPECT_TRUE(diferencas.contains(caso.mensagem)) << diferencas.toStdString();
+        EXPECT_TRUE(diferencas.contains("pdftotext read no word in " + pasta.Caminho() + "libreoffice/Vazio.pdf"))
+            << diferencas.toStdString();
     }
 }
 

@@ -52,7 +52,7 @@ protected:
         r.relatorio.AntesImprimir = [this] { ++geracoesDoRelatorio; };
         janela.Gera();
         janela.show();
-        QApplication::setActiveWindow(&janela);
+        janela.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
     }
 

@@ -323,49 +323,42 @@ const LinhaLida* LinhaCom(const DocumentoLido& documento, const QString& texto)
     return nullptr;
 }
 
-namespace {
-
-// A word of a PDF page as pdftotext -bbox places it, in points from the page's top-left corner.
-struct PalavraPdf {
-    QString texto;
-    double esquerda = 0;
-    double topo = 0;
-    double direita = 0;
-    double baixo = 0;
-};
-using PaginaPdf = std::vector<PalavraPdf>;
-
-// The words of every page of a PDF file; empty when pdftotext cannot read it.
-std::vector<PaginaPdf> PalavrasDoPdf(const QString& arquivoPdf)
+PdfLido LePdf(const QString& arquivoPdf)
 {
+    PdfLido lido;
     const Saida s = Executa(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), arquivoPdf, QStringLiteral("-")});
-    if (s.codigo != 0)
-        return {};
-    static const QRegularExpression palavra(QStringLiteral(
-        "<page |<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));
-    std::vector<PaginaPdf> paginas;
-    for (auto it = palavra.globalMatch(QString::fromUtf8(s.saida)); it.hasNext();) {
+    if (s.codigo != 0) {
+        lido.falha = QStringLiteral("pdftotext could not read %1 (exit %2): %3")
+                         .arg(arquivoPdf)
+                         .arg(s.codigo)
+                         .arg(QString::fromLocal8Bit(s.erros).trimmed());
+        return lido;
+    }
+    static const QRegularExpression elemento(QStringLiteral(
+        "<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">"
+        "|<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));
+    for (auto it = elemento.globalMatch(QString::fromUtf8(s.saida)); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        if (m.captured(0) == QStringLiteral("<page ")) {
-            paginas.emplace_back();
+        if (m.captured(0).startsWith(QStringLiteral("<page "))) {
+            lido.paginas.push_back({QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()), {}});
             continue;
         }
-        if (paginas.empty())
+        if (lido.paginas.empty())
             break;
-        QString texto = m.captured(5);
+        QString texto = m.captured(7);
         texto.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
             .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
             .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
             .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
             .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-        paginas.back().push_back({texto, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                                  m.captured(4).toDouble()});
+        lido.paginas.back().palavras.push_back({texto, m.captured(3).toDouble(), m.captured(4).toDouble(),
+                                                m.captured(5).toDouble(), m.captured(6).toDouble()});
     }
-    return paginas;
+    if (lido.paginas.empty())
+        lido.falha = QStringLiteral("pdftotext found no page in %1").arg(arquivoPdf);
+    return lido;
 }
 
-// Converts `documento` to PDF with LibreOffice Writer, headless, in a profile of its own, into
-// `pastaSaida`; returns the PDF's path, or an empty one with the reason in `falha`.
 QString ConvertePeloLibreOffice(const QString& documento, const QString& pastaSaida, QString& falha)
 {
     QTemporaryDir perfil;
@@ -383,6 +376,8 @@ QString ConvertePeloLibreOffice(const QString& documento, const QString& pastaSa
     return {};
 }
 
+namespace {
+
 ComparacaoLeiaute ComparaLeiaute(const std::vector<PaginaPdf>& original, const std::vector<PaginaPdf>& lido,
                                  double toleranciaPontos)
 {
@@ -390,8 +385,8 @@ ComparacaoLeiaute ComparaLeiaute(const std::vector<PaginaPdf>& original, const s
     if (original.size() != lido.size())
         comparacao.diferencas << QStringLiteral("%1 pages, not %2").arg(lido.size()).arg(original.size());
     for (std::size_t p = 0; p < std::min(original.size(), lido.size()); ++p) {
-        const PaginaPdf& esperadas = original[p];
-        const PaginaPdf& lidas = lido[p];
+        const std::vector<PalavraPdf>& esperadas = original[p].palavras;
+        const std::vector<PalavraPdf>& lidas = lido[p].palavras;
         const QString pagina = QStringLiteral("page %1: ").arg(p + 1);
         if (esperadas.size() != lidas.size())
             comparacao.diferencas << pagina + QStringLiteral("%1 words, not %2").arg(lidas.size()).arg(esperadas.size());
@@ -444,7 +439,7 @@ std::vector<PalavraPdf> PalavrasEncobertas(const QString& arquivoPdf, const std:
         QImage imagem;
         for (int digitos = 1; digitos <= 4 && imagem.isNull(); ++digitos)
             imagem.load(QStringLiteral("%1-%2.pgm").arg(prefixo).arg(p + 1, digitos, 10, QChar(u'0')));
-        for (const PalavraPdf& palavra : paginas[p]) {
+        for (const PalavraPdf& palavra : paginas[p].palavras) {
             const double escala = kPontosPorPolegada / 72.0;
             const QRect caixa = QRect(QPoint(int(palavra.esquerda * escala), int(palavra.topo * escala)),
                                       QPoint(int(palavra.direita * escala), int(palavra.baixo * escala)))
@@ -469,9 +464,21 @@ ComparacaoLeiaute ComparaRtfNoLibreOffice(const QString& pdf, const QString& rtf
     const QString convertido = ConvertePeloLibreOffice(rtf, pastaSaida, falha);
     if (convertido.isEmpty())
         return {{falha}, 0};
-    const std::vector<PaginaPdf> lidas = PalavrasDoPdf(convertido);
-    ComparacaoLeiaute comparacao = ComparaLeiaute(PalavrasDoPdf(pdf), lidas, toleranciaPontos);
-    for (const PalavraPdf& palavra : PalavrasEncobertas(convertido, lidas))
+    // Two documents that no reader could read, or with no word at all, would agree on nothing.
+    const PdfLido original = LePdf(pdf);
+    const PdfLido lido = LePdf(convertido);
+    ComparacaoLeiaute comparacao;
+    for (const auto& [leitura, arquivo] : {std::pair{&original, pdf}, {&lido, convertido}}) {
+        if (!leitura->falha.isEmpty())
+            comparacao.diferencas << leitura->falha;
+        else if (std::all_of(leitura->paginas.cbegin(), leitura->paginas.cend(),
+                             [](const PaginaPdf& p) { return p.palavras.empty(); }))
+            comparacao.diferencas << QStringLiteral("pdftotext read no word in %1").arg(arquivo);
+    }
+    if (!comparacao.diferencas.isEmpty())
+        return comparacao;
+    comparacao = ComparaLeiaute(original.paginas, lido.paginas, toleranciaPontos);
+    for (const PalavraPdf& palavra : PalavrasEncobertas(convertido, lido.paginas))
         comparacao.diferencas
             << QStringLiteral("\"%1\" at (%2, %3) does not show").arg(palavra.texto).arg(palavra.esquerda).arg(palavra.baixo);
     return comparacao;

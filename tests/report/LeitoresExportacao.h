@@ -7,6 +7,7 @@
 
 #include "report/Exportacao.h"
 
+#include <QSizeF>
 #include <QStringList>
 #include <optional>
 #include <vector>
@@ -38,10 +39,33 @@ bool EhQuantiaImpressa(const QString& texto);
 // The first line holding a cell whose text, blanks trimmed, is `texto`; null when none does.
 const LinhaLida* LinhaCom(const DocumentoLido& documento, const QString& texto);
 
-// The RTF export `rtf` as LibreOffice Writer lays it out (converted to PDF into `pastaSaida`, in a
-// profile of its own, so that conversions may run side by side) against the program's PDF `pdf`
-// of the same report, word by word as pdftotext -bbox places them. `diferencas`: a failed
-// conversion; a different number of pages or of words on a page; a word of `pdf` with no word of
+// A word of a PDF page as pdftotext -bbox places it, in points from the page's top-left corner.
+struct PalavraPdf {
+    QString texto;
+    double esquerda = 0;
+    double topo = 0;
+    double direita = 0;
+    double baixo = 0;
+};
+struct PaginaPdf {
+    QSizeF tamanho;   // points
+    std::vector<PalavraPdf> palavras;
+};
+struct PdfLido {
+    std::vector<PaginaPdf> paginas;
+    QString falha;    // why pdftotext could not read the file, or found no page in it
+};
+PdfLido LePdf(const QString& arquivoPdf);
+
+// Converts `documento` to PDF with LibreOffice Writer, headless, in a profile of its own (so that
+// conversions may run side by side), into `pastaSaida`; returns the PDF's path, or an empty one
+// with the reason in `falha`.
+QString ConvertePeloLibreOffice(const QString& documento, const QString& pastaSaida, QString& falha);
+
+// The RTF export `rtf` as LibreOffice Writer lays it out (converted to PDF into `pastaSaida`)
+// against the program's PDF `pdf` of the same report, word by word as pdftotext -bbox places
+// them. `diferencas`: a failed conversion; a PDF that pdftotext cannot read or in which it reads
+// no word; a different number of pages or of words on a page; a word of `pdf` with no word of
 // the same text on the same page of the conversion, or whose nearest one stands more than
 // `toleranciaPontos` away (left edge, right edge or bottom); a word of the conversion that does
 // not show on its page rendered in grey (no pixel of its box darker than a light shading, as when
