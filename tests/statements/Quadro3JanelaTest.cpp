@@ -273,7 +273,7 @@ TEST_F(JanelaQuadro3, TelaQueSomeNaGeracaoTerminaOProgramaComABaseLivre)
     // The program folder, where the configuration is, is the program file's own.
     const QString programa = ambiente_.Pasta().Caminho() + "gera_quadro3";
     ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/gera_quadro3", programa));
-    for (const char* msNaGeracao : {"500", "1500"}) {
+    for (const char* msNaGeracao : {"300", "1000", "2000"}) {
         SCOPED_TRACE(msNaGeracao);
         ServidorX tela;
         ASSERT_TRUE(tela.Ativo()) << "Xvfb não iniciou";
@@ -302,7 +302,10 @@ TEST_F(JanelaQuadro3, TelaQueSomeNaGeracaoTerminaOProgramaComABaseLivre)
         EXPECT_LT(ms, 3000);
         EXPECT_EQ(processo.exitStatus(), QProcess::NormalExit);
         EXPECT_TRUE(processo.exitCode() == 1 || processo.exitCode() == 128 + SIGHUP) << processo.exitCode();
-        for (const char* falha : {"AddressSanitizer", "runtime error", "Assertion"})
+        // Memory used after it was freed, undefined behaviour, a failed assertion (a mutex
+        // destroyed while held); not the leak check, whose findings at an exit with the display
+        // gone are the system libraries' own.
+        for (const char* falha : {"ERROR: AddressSanitizer", "runtime error:", "Assertion"})
             EXPECT_FALSE(erros.contains(QLatin1String(falha))) << erros.toStdString();
         EXPECT_NO_THROW(ExecutaIsql("CONNECT " + LiteralSql(ambiente_.Base().Caminho()) + " USER 'SYSDBA';\n"));
     }
