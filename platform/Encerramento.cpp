@@ -149,6 +149,8 @@ TrabalhoEmCurso::TrabalhoEmCurso() { ++trabalhosEmCurso; }
 
 TrabalhoEmCurso::~TrabalhoEmCurso() { --trabalhosEmCurso; }
 
+int TrabalhoEmCurso::Ativos() { return trabalhosEmCurso.load(); }
+
 void DesbloqueiaSinaisNoFilho(QProcess& processo)
 {
     // Runs in the child before the program is started: only calls safe there.

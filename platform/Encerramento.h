@@ -58,6 +58,9 @@ public:
     ~TrabalhoEmCurso();
     TrabalhoEmCurso(const TrabalhoEmCurso&) = delete;
     TrabalhoEmCurso& operator=(const TrabalhoEmCurso&) = delete;
+
+    // How many are held now.
+    static int Ativos();
 };
 
 // A child that `processo` starts begins with the signals unblocked, as any program's children
