@@ -93,13 +93,19 @@ std::unique_ptr<ConexaoDriver> TSQLConnection::conectaAbandonavel(DriverSql* dri
         } catch (...) {
             erro = std::current_exception();
         }
-        const std::lock_guard trava(abertura->trava);
-        if (!abertura->abandonada) {
-            abertura->conexao = std::move(feita);
-            abertura->erro = erro;
+        {
+            const std::lock_guard trava(abertura->trava);
+            if (!abertura->abandonada) {
+                abertura->conexao = std::move(feita);
+                abertura->erro = erro;
+            }
+            abertura->terminada = true;
+            abertura->mudou.notify_all();
         }
-        abertura->terminada = true;
-        abertura->mudou.notify_all();
+        // Nobody waits for it any more: dropped first, as a server that stopped answering would
+        // hold its closing too.
+        if (feita)
+            feita->Abandona();
     };
     try {
         std::thread(conecta).detach();
