@@ -134,6 +134,10 @@ bool TestaConexao(const QString& NomeBanco, const QString& TipoCaminho, QString*
         teste.Open();
         teste.Close();
         return true;
+    } catch (const ConexaoCancelada&) {
+        // Abandoned, not refused: whoever abandoned it says what happened.
+        teste.Close();
+        throw;
     } catch (const std::exception& e) {
         teste.Close();
         if (motivo)

@@ -20,7 +20,8 @@ extern QString VersaoPlanilha;
 // Test-opens the database `NomeBanco` in the location of kind `TipoCaminho` (its first "D"
 // turned into "B") through a temporary connection with the fixed parameters. True when it
 // opened and closed; any failure to get there is false, and nothing is shown. An error of
-// the location resolver reaches the caller. When it is false and `motivo` is given, `motivo`
+// the location resolver reaches the caller, and so does ConexaoCancelada when the connection
+// being made on this thread, whose before-connect handler tests, is abandoned meanwhile. When it is false and `motivo` is given, `motivo`
 // receives why, in one line of Portuguese.
 bool TestaConexao(const QString& NomeBanco, const QString& TipoCaminho, QString* motivo = nullptr);
 

@@ -1,14 +1,42 @@
 #include "db/SQLConnection.h"
 
 #include "platform/Caminhos.h"
+#include "platform/Encerramento.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <dlfcn.h>
 #include <limits>
+#include <system_error>
 #include <thread>
+
+// One attachment being made: its result once made, unless it was abandoned first.
+struct TSQLConnection::AberturaPendente {
+    std::mutex trava;
+    std::condition_variable mudou;
+    bool terminada = false;
+    bool abandonada = false;
+    std::unique_ptr<ConexaoDriver> conexao;
+    std::exception_ptr erro;
+
+    void Abandona()
+    {
+        const std::lock_guard guarda(trava);
+        abandonada = true;
+        mudou.notify_all();
+    }
+};
+
+namespace {
+
+// The connection whose making runs on this thread: the attachments its before-connect handler
+// makes meanwhile are abandoned with it.
+thread_local TSQLConnection* conexaoEmAbertura = nullptr;
+
+} // namespace
 
 TSQLConnection::~TSQLConnection() { Close(); }
 
@@ -33,16 +61,87 @@ DriverSql* TSQLConnection::carregaDriver() const
     return obtemDriver();
 }
 
+std::unique_ptr<ConexaoDriver> TSQLConnection::conectaAbandonavel(DriverSql* driver)
+{
+    TSQLConnection& dono = conexaoEmAbertura ? *conexaoEmAbertura : *this;
+    const auto abertura = std::make_shared<AberturaPendente>();
+    {
+        const std::lock_guard trava(dono.trocaConexao_);
+        if (dono.abandonada_)
+            throw ConexaoCancelada();
+        dono.aberturas_.push_back(abertura);
+    }
+    struct Desregistra {
+        TSQLConnection& dono;
+        const std::shared_ptr<AberturaPendente>& abertura;
+        ~Desregistra()
+        {
+            const std::lock_guard trava(dono.trocaConexao_);
+            std::erase(dono.aberturas_, abertura);
+        }
+    } desregistra{dono, abertura};
+
+    // A server that takes the connection and then stops answering holds the making for the
+    // client library's whole time limit: the thread is left to it when the wait is abandoned,
+    // and frees what it makes then.
+    const auto conecta = [abertura, driver, biblioteca = VendorLib, parametros = Params] {
+        const TrabalhoEmCurso emCurso;
+        std::unique_ptr<ConexaoDriver> feita;
+        std::exception_ptr erro;
+        try {
+            feita = driver->Conecta(biblioteca, parametros);
+        } catch (...) {
+            erro = std::current_exception();
+        }
+        {
+            const std::lock_guard trava(abertura->trava);
+            if (!abertura->abandonada) {
+                abertura->conexao = std::move(feita);
+                abertura->erro = erro;
+            }
+            abertura->terminada = true;
+            abertura->mudou.notify_all();
+        }
+        // Nobody waits for it any more: dropped first, as a server that stopped answering would
+        // hold its closing too.
+        if (feita)
+            feita->Abandona();
+    };
+    try {
+        std::thread(conecta).detach();
+    } catch (const std::system_error&) {
+        conecta();   // no thread to be had: made here, not to be abandoned
+    }
+
+    std::unique_lock trava(abertura->trava);
+    abertura->mudou.wait(trava, [&] { return abertura->terminada || abertura->abandonada; });
+    if (abertura->abandonada)
+        throw ConexaoCancelada();
+    if (abertura->erro)
+        std::rethrow_exception(abertura->erro);
+    return std::move(abertura->conexao);
+}
+
 void TSQLConnection::Open()
 {
     if (Connected())
         return;
+    TSQLConnection* const emAberturaAntes = conexaoEmAbertura;
+    if (!emAberturaAntes)
+        conexaoEmAbertura = this;
+    struct Restaura {
+        TSQLConnection* antes;
+        ~Restaura() { conexaoEmAbertura = antes; }
+    } restaura{emAberturaAntes};
     if (BeforeConnect)
         BeforeConnect(*this);
-    std::unique_ptr<ConexaoDriver> nova = carregaDriver()->Conecta(VendorLib, Params);
+    std::unique_ptr<ConexaoDriver> nova = conectaAbandonavel(carregaDriver());
     {
         const std::lock_guard trava(trocaConexao_);
         conexao_ = std::move(nova);
+        // Abandoned between the making's end and now.
+        if (abandonada_)
+            conexao_->Abandona();
     }
     if (AfterConnect)
         AfterConnect(*this);
@@ -71,10 +170,13 @@ void TSQLConnection::Interrompe()
 void TSQLConnection::Abandona()
 {
     const std::unique_lock trava(trocaConexao_, std::try_to_lock);
-    if (!trava.owns_lock() || !conexao_)
+    if (!trava.owns_lock())
         return;
     abandonada_ = true;
-    conexao_->Abandona();
+    for (const std::shared_ptr<AberturaPendente>& abertura : aberturas_)
+        abertura->Abandona();
+    if (conexao_)
+        conexao_->Abandona();
     for (const std::unique_ptr<ConexaoDriver>& anexo : anexos_)
         if (anexo)
             anexo->Abandona();
@@ -152,19 +254,17 @@ std::vector<ResultadoLote> TSQLConnection::ExecutaLote(const std::vector<QString
         const auto trabalho = [this, k, driver, &distribuicao] {
             ConexaoDriver* anexo = anexos_[k].get();
             if (!anexo) {
-                // A connection given up opens nothing more: a server that stopped answering
-                // would hold the attachment's opening for its whole time limit.
-                if (abandonada_)
-                    return;
                 std::unique_ptr<ConexaoDriver> nova;
                 try {
-                    nova = driver->Conecta(VendorLib, Params);
+                    nova = conectaAbandonavel(driver);
                 } catch (...) {
-                    return;   // refused: the other attachments take its share
+                    return;   // refused or abandoned: the other attachments take its share
                 }
                 anexo = nova.get();
                 const std::lock_guard trava(trocaConexao_);
                 anexos_[k] = std::move(nova);
+                if (abandonada_)
+                    anexo->Abandona();
             }
             distribuicao.Trabalha(*anexo);
         };

@@ -16,7 +16,8 @@
 #include <mutex>
 
 // Raised by a before-connect handler that has told the user why the connection must not be
-// made: the connection is not attempted and nothing more is to be shown.
+// made, and by a connection whose making was abandoned (TSQLConnection::Abandona): the
+// connection is not made and nothing more is to be shown.
 class ConexaoCancelada : public Erro {
 public:
     ConexaoCancelada() : Erro("Conexão cancelada.") {}
@@ -52,7 +53,9 @@ public:
 
     // Does nothing when connected. Raises ErroBancoDados naming the file when the driver
     // module cannot be loaded or lacks its entry point, and the driver's error when the
-    // database refuses the connection.
+    // database refuses the connection. The attachment is made on a thread of its own, which
+    // Abandona stops waiting for; so are those that the before-connect handler makes on this
+    // thread while it runs (a test of the database), which belong to this connection's making.
     void Open();
     // Closes the connection and its extra attachments.
     void Close();
@@ -78,16 +81,27 @@ public:
     void Interrompe();
     // From any thread: the statements running on this connection and its extra attachments end
     // at once with an error, even on a server that no longer answers, and so does every later
-    // one, until Close; a batch opens no further attachment. Nothing happens while the
-    // connection is being made or closed. Close the connection, once its statements have ended,
-    // to use it again.
+    // one, until Close; an attachment being made (the connection's, an extra one) raises
+    // ConexaoCancelada at once, its making left to end on its own, and none is made any more.
+    // Nothing happens while the connection is being closed. Close the connection, once its
+    // statements have ended, to use it again.
     void Abandona();
 
 private:
+    struct AberturaPendente;
+
     DriverSql* carregaDriver() const;
+    // The driver's attachment with this connection's settings, made on a thread of its own
+    // and waited for until it is made or abandoned: by this connection's Abandona, or by that
+    // of the connection whose making runs this one's (its before-connect handler, on this
+    // thread).
+    std::unique_ptr<ConexaoDriver> conectaAbandonavel(DriverSql* driver);
     std::unique_ptr<ConexaoDriver> conexao_;
     std::vector<std::unique_ptr<ConexaoDriver>> anexos_;
-    // Keeps the driver's connection alive while another thread interrupts it.
+    // The attachments being made for this connection, its before-connect handler's included.
+    std::vector<std::shared_ptr<AberturaPendente>> aberturas_;
+    // Keeps the driver's connections alive while another thread interrupts them, and guards
+    // the attachments being made.
     std::mutex trocaConexao_;
     std::atomic<bool> abandonada_{false};
 };

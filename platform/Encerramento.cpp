@@ -1,10 +1,14 @@
 #include "platform/Encerramento.h"
 
+#include "platform/Cancelamento.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <pthread.h>
 #include <thread>
@@ -15,14 +19,15 @@ namespace {
 // Time left to the program after a signal before the process ends at once: the promise is an
 // end within three seconds.
 constexpr auto prazoEncerramento = std::chrono::milliseconds(2500);
-// How long the statements are asked to end before their attachments are dropped.
-constexpr auto prazoPedidoInterrupcao = std::chrono::milliseconds(500);
-constexpr auto intervaloInterrupcoes = std::chrono::milliseconds(100);
+// Time an exit waits for the threads that use the database to end theirs.
+constexpr auto prazoTrabalhosNaSaida = std::chrono::milliseconds(2000);
 
 // Trivially destructible, so that the module's thread may use them during the process's exit.
 AcoesEncerramento acoes;
 std::atomic<bool> preparado{false};
 std::atomic<bool> fechamentoNaSaidaRegistrado{false};
+std::atomic<bool> saidaTratada{false};
+std::atomic<int> trabalhosEmCurso{0};
 std::atomic<int> codigoPedido{0};
 // Held while the application object is made known to the module's thread or forgotten, and
 // while that thread posts to it.
@@ -46,11 +51,45 @@ void desbloqueiaNoFilho()
     pthread_sigmask(SIG_UNBLOCK, &sinais, nullptr);
 }
 
-void fechaConexoesNaSaida()
+void fechaConexoes()
 {
     if (acoes.fechaConexoes)
         acoes.fechaConexoes();
 }
+
+// The process's exit, with its code: nothing is closed or freed under a thread that still
+// works on it.
+void aoSair(int codigo, void*)
+{
+    if (saidaTratada.exchange(true))
+        return;
+    if (trabalhosEmCurso.load() == 0) {
+        fechaConexoes();
+        return;
+    }
+    InsistenciaCancelamento insistencia(acoes.interrompeOperacoes, acoes.abandonaOperacoes);
+    const auto inicio = std::chrono::steady_clock::now();
+    auto proximoPasso = inicio;
+    for (auto agora = inicio; trabalhosEmCurso.load() > 0 && agora - inicio < prazoTrabalhosNaSaida;
+         agora = std::chrono::steady_clock::now()) {
+        if (agora >= proximoPasso) {
+            insistencia.Insiste();
+            proximoPasso += InsistenciaCancelamento::Intervalo;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (trabalhosEmCurso.load() == 0)
+        fechaConexoes();
+    std::fflush(nullptr);
+    _exit(codigo);
+}
+
+// Destroyed first of all when the thread that made it calls exit (thread-local objects are,
+// before any exit handler runs): the exit handler registered then runs before every other one
+// and before the destructors of static objects, which may be in use by another thread.
+struct SentinelaSaida {
+    ~SentinelaSaida() { on_exit(aoSair, nullptr); }
+};
 
 // Ends every loop running on the application's thread with the request's code. Run there.
 void encerraLacos()
@@ -75,13 +114,11 @@ void vigia()
     const int codigo = 128 + sinal;
     codigoPedido = codigo;
     pedeFimDosLacos();
+    InsistenciaCancelamento insistencia(acoes.interrompeOperacoes, acoes.abandonaOperacoes);
     const auto inicio = std::chrono::steady_clock::now();
-    for (auto agora = inicio; agora - inicio < prazoEncerramento; agora = std::chrono::steady_clock::now()) {
-        const auto acao = agora - inicio < prazoPedidoInterrupcao ? acoes.interrompeOperacoes
-                                                                  : acoes.abandonaOperacoes;
-        if (acao)
-            acao();
-        std::this_thread::sleep_for(intervaloInterrupcoes);
+    while (std::chrono::steady_clock::now() - inicio < prazoEncerramento) {
+        insistencia.Insiste();
+        std::this_thread::sleep_for(InsistenciaCancelamento::Intervalo);
     }
     _exit(codigo);
 }
@@ -98,14 +135,21 @@ void PreparaEncerramento(AcoesEncerramento novasAcoes)
     pthread_atfork(nullptr, nullptr, desbloqueiaNoFilho);
     acoes = novasAcoes;
     std::thread(vigia).detach();
+    static thread_local SentinelaSaida sentinela;
     preparado = true;
 }
 
 void FechaConexoesAoSair()
 {
     if (preparado && !fechamentoNaSaidaRegistrado.exchange(true))
-        std::atexit(fechaConexoesNaSaida);
+        on_exit(aoSair, nullptr);
 }
+
+TrabalhoEmCurso::TrabalhoEmCurso() { ++trabalhosEmCurso; }
+
+TrabalhoEmCurso::~TrabalhoEmCurso() { --trabalhosEmCurso; }
+
+int TrabalhoEmCurso::Ativos() { return trabalhosEmCurso.load(); }
 
 void DesbloqueiaSinaisNoFilho(QProcess& processo)
 {

@@ -383,18 +383,34 @@ QList<PassoImpressao> TFrmQuadroBase::OrdemVerificaAntesDoAguarde()
 void TFrmQuadroBase::BtnImprimirClick()
 {
     std::optional<AguardeVistaAberta> aguarde;
+    const auto avisaCancelamento = [] {
+        MostraMensagem(kMensagemGeracaoCancelada, QCoreApplication::applicationName(),
+                       IconeMensagem::Informacao);
+    };
     // Under the wait window, the database's work runs on a thread of its own and can be
     // cancelled: false then, once the user has been told; the preview does not open.
     const auto trabalha = [&](const std::function<void()>& trabalho) {
         if (!aguarde) {
+            // Before the wait window: a connection that a cancel closed is made anew first under
+            // a wait window of its own, whose "Cancelar" reaches the making.
+            if (dm && !dm->Conexao.Connected()) {
+                bool conectou = false;
+                {
+                    AguardeVistaAberta conectando;
+                    conectou = conectando.Executa([] {});
+                }
+                if (!conectou) {
+                    avisaCancelamento();
+                    return false;
+                }
+            }
             trabalho();
             return true;
         }
         if (aguarde->Executa(trabalho))
             return true;
         aguarde.reset();
-        MostraMensagem(kMensagemGeracaoCancelada, QCoreApplication::applicationName(),
-                       IconeMensagem::Informacao);
+        avisaCancelamento();
         return false;
     };
     try {

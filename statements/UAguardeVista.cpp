@@ -2,6 +2,9 @@
 
 #include "config/BaseDados.h"
 #include "config/UImg.h"
+#include "platform/Cancelamento.h"
+#include "platform/Encerramento.h"
+#include "platform/Mensagens.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,7 +18,10 @@
 #include <QWindow>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 TfrmAguardeVista* frmAguardeVista = nullptr;
@@ -71,7 +77,7 @@ TfrmAguardeVista::TfrmAguardeVista()
     // Only a click or Escape cancels: a key the user pressed for the window below (a second
     // Enter on "Imprimir") must not.
     btnCancelar->setFocusPolicy(Qt::NoFocus);
-    connect(btnCancelar, &QPushButton::clicked, this, &TfrmAguardeVista::CancelamentoPedido);
+    connect(btnCancelar, &QPushButton::clicked, this, &TfrmAguardeVista::PedeCancelamento);
 
     if (const QScreen* tela = QGuiApplication::primaryScreen())
         move(tela->geometry().center() - rect().center());
@@ -103,12 +109,22 @@ void TfrmAguardeVista::hideEvent(QHideEvent* evento)
 void TfrmAguardeVista::keyPressEvent(QKeyEvent* evento)
 {
     if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier)
-        emit CancelamentoPedido();
+        PedeCancelamento();
     else
         QWidget::keyPressEvent(evento);
 }
 
 void TfrmAguardeVista::closeEvent(QCloseEvent* evento) { evento->ignore(); }
+
+void TfrmAguardeVista::PedeCancelamento()
+{
+    if (cancelamentoPedido_)
+        return;
+    cancelamentoPedido_ = true;
+    Lmens1->setText(QStringLiteral("Cancelando..."));
+    btnCancelar->setEnabled(false);
+    emit CancelamentoPedido();
+}
 
 void TfrmAguardeVista::RestauraCursor()
 {
@@ -140,9 +156,60 @@ void esperaAparecer(QWidget* janela)
     esperaSistemaJanelas([janela] { return janela->windowHandle() && janela->windowHandle()->isExposed(); });
 }
 
-// Time the statements are asked to end after a cancel before the attachments are dropped.
-constexpr int prazoPedidoInterrupcaoMs = 250;
-constexpr int intervaloInterrupcoesMs = 100;
+// While the work runs, the messages it shows are shown by `exibidor` on the window's thread, in
+// the window's loop, the work waiting until the user has closed them. Once the loop has ended
+// for the program's end, they are no longer shown: the work goes on at once.
+class MensagensDoTrabalho : public ExibidorMensagens {
+public:
+    MensagensDoTrabalho(QEventLoop& laco, ExibidorMensagens& exibidor)
+        : laco_(laco), exibidor_(exibidor), interface_(std::this_thread::get_id())
+    {
+        DefineExibidorMensagens(this);
+    }
+    ~MensagensDoTrabalho() override { DefineExibidorMensagens(&exibidor_); }
+    MensagensDoTrabalho(const MensagensDoTrabalho&) = delete;
+    MensagensDoTrabalho& operator=(const MensagensDoTrabalho&) = delete;
+
+    void Mostra(const QString& texto, const QString& titulo, IconeMensagem icone) override
+    {
+        if (std::this_thread::get_id() == interface_) {
+            exibidor_.Mostra(texto, titulo, icone);
+            return;
+        }
+        std::unique_lock trava(trava_);
+        if (encerrado_)
+            return;
+        const unsigned pedido = ++pedidos_;
+        QMetaObject::invokeMethod(
+            &laco_,
+            [this, pedido, texto, titulo, icone] {
+                exibidor_.Mostra(texto, titulo, icone);
+                const std::lock_guard guarda(trava_);
+                atendidos_ = pedido;
+                mudou_.notify_all();
+            },
+            Qt::QueuedConnection);
+        mudou_.wait(trava, [&] { return encerrado_ || atendidos_ >= pedido; });
+    }
+
+    // The loop no longer runs: a message the work waits to show is given up.
+    void Encerra()
+    {
+        const std::lock_guard trava(trava_);
+        encerrado_ = true;
+        mudou_.notify_all();
+    }
+
+private:
+    QEventLoop& laco_;
+    ExibidorMensagens& exibidor_;
+    const std::thread::id interface_;
+    std::mutex trava_;
+    std::condition_variable mudou_;
+    unsigned pedidos_ = 0;
+    unsigned atendidos_ = 0;
+    bool encerrado_ = false;
+};
 
 } // namespace
 
@@ -172,14 +239,21 @@ AguardeVistaAberta::~AguardeVistaAberta()
 
 bool AguardeVistaAberta::Executa(const std::function<void()>& trabalho)
 {
-    if (dm)
-        dm->Conexao.Open();
+    if (janela_->CancelamentoFoiPedido())
+        return false;
 
     QEventLoop laco;
+    // Without a presenter, messages go to standard error from any thread.
+    std::optional<MensagensDoTrabalho> mensagens;
+    if (ExibidorMensagens* exibidor = ExibidorAtual())
+        mensagens.emplace(laco, *exibidor);
     std::atomic<bool> terminou{false};
     std::exception_ptr erro;
     std::thread executor([&] {
+        const TrabalhoEmCurso emCurso;
         try {
+            if (dm)
+                dm->Conexao.Open();
             trabalho();
         } catch (...) {
             erro = std::current_exception();
@@ -188,41 +262,30 @@ bool AguardeVistaAberta::Executa(const std::function<void()>& trabalho)
         QMetaObject::invokeMethod(&laco, &QEventLoop::quit, Qt::QueuedConnection);
     });
 
-    // The user's cancel: the statements are asked to end, again and again since the work may be
-    // between two of them, and dropped once asking has not been enough.
     bool cancelado = false;
-    QElapsedTimer desdeCancelamento;
-    QTimer insistencia;
-    insistencia.setInterval(intervaloInterrupcoesMs);
-    const auto interrompe = [&] {
-        if (desdeCancelamento.elapsed() < prazoPedidoInterrupcaoMs)
-            InterrompeOperacoesDoBanco();
-        else
-            AbandonaOperacoesDoBanco();
-    };
-    QObject::connect(&insistencia, &QTimer::timeout, &laco, interrompe);
+    InsistenciaCancelamento insistencia(InterrompeOperacoesDoBanco, AbandonaOperacoesDoBanco);
+    QTimer repeticao;
+    repeticao.setInterval(InsistenciaCancelamento::Intervalo);
+    QObject::connect(&repeticao, &QTimer::timeout, &laco, [&] { insistencia.Insiste(); });
     const QMetaObject::Connection aoCancelar =
         QObject::connect(janela_, &TfrmAguardeVista::CancelamentoPedido, &laco, [&] {
-            if (cancelado)
-                return;
             cancelado = true;
-            janela_->Lmens1->setText(QStringLiteral("Cancelando..."));
-            janela_->btnCancelar->setEnabled(false);
-            desdeCancelamento.start();
-            interrompe();
-            insistencia.start();
+            insistencia.Insiste();
+            repeticao.start();
         });
 
     if (!terminou)
         laco.exec(QEventLoop::DialogExec);
     QObject::disconnect(aoCancelar);
-    insistencia.stop();
+    repeticao.stop();
     // The loop also ends when the program is asked to end: the work is not waited for.
     if (!terminou) {
         cancelado = true;
+        if (mensagens)
+            mensagens->Encerra();
         while (!terminou) {
-            AbandonaOperacoesDoBanco();
-            std::this_thread::sleep_for(std::chrono::milliseconds(intervaloInterrupcoesMs));
+            insistencia.Insiste();
+            std::this_thread::sleep_for(InsistenciaCancelamento::Intervalo);
         }
     }
     executor.join();

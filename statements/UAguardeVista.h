@@ -25,8 +25,13 @@ public:
     QLabel* Lmens1;       // "..."
     QPushButton* btnCancelar;
 
+    // Whether the user has asked to stop the work under this window, at any moment since it
+    // was made.
+    bool CancelamentoFoiPedido() const { return cancelamentoPedido_; }
+
 signals:
-    // The user asked to stop the work: "Cancelar" or Escape.
+    // The user asked to stop the work: "Cancelar" or Escape, the first time only. The window
+    // then says it is cancelling and its button is off.
     void CancelamentoPedido();
 
 protected:
@@ -40,8 +45,10 @@ protected:
 
 private:
     void RestauraCursor();
+    void PedeCancelamento();
 
     bool cursorOcupado_ = false;
+    bool cancelamentoPedido_ = false;
 };
 
 // At most one exists; its opener creates it here and frees it.
@@ -60,12 +67,15 @@ public:
     // Runs `trabalho` on a thread of its own while this thread runs the window's loop, and
     // returns once it has ended: true when it ended by itself, its error raised here; false when
     // it was cancelled, by the user or by a request to end the program (which ends the loop).
-    // A cancel first asks the database's statements to end, then drops the data module's
-    // attachments, which ends them within a second even on a server that no longer answers;
-    // the data module's connections are closed afterwards, to be made anew at their next use.
+    // A cancel asked before, while the window was being shown or under an earlier work, holds:
+    // `trabalho` does not run. A cancel ends the database's work as InsistenciaCancelamento
+    // does, within a second even on a server that no longer answers; the data module's
+    // connections are closed afterwards, to be made anew at their next use.
     //
-    // Nothing on this thread touches the data module or what `trabalho` uses while it runs.
-    // The data module's connection is made here first, as making it may ask the user.
+    // The work's thread first makes the data module's connection when it is not made, so that
+    // a cancel reaches its making too; a message that making shows the user (why the database
+    // cannot be reached) is shown from this thread, the work waiting for it. Nothing else on
+    // this thread touches the data module or what `trabalho` uses while it runs.
     bool Executa(const std::function<void()>& trabalho);
 
 private:

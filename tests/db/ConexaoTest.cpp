@@ -2,13 +2,17 @@
 // and a real Firebird server.
 #include "db/SQLConnection.h"
 #include "platform/Caminhos.h"
+#include "platform/Encerramento.h"
 #include "tests/db/BancoTeste.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -213,6 +217,59 @@ TEST_F(Conexao, ServidorQueNaoRespondeFalhaEmPoucosSegundos)
     EXPECT_NE(erroAoAbrir(conexao_), QString());
     // The connection's limit is seconds; without it the attachment would wait for ever.
     EXPECT_LT(relogio.elapsed(), 60000);
+}
+
+// Abandoning the connection while an attachment is being made on a server that takes the
+// connection and never answers: the making's wait ends at once with ConexaoCancelada, whether
+// the attachment is the connection's own or one its before-connect handler makes (a test of
+// the database), and no attachment is made any more until Close.
+TEST_F(Conexao, AbandonarDuranteAConexaoTerminaAEsperaNaHora)
+{
+    std::optional<PortaLocal> servidor(std::in_place, PortaLocal::NaoResponde);
+    ASSERT_TRUE(servidor->Reservada());
+    const QString semResposta = servidor->Host() + ":/dados/TAVO2013.FDB";
+    for (const bool peloHandler : {false, true}) {
+        SCOPED_TRACE(peloHandler ? "o teste do handler" : "a conexão");
+        int testes = 0;
+        if (peloHandler) {
+            conexao_.BeforeConnect = [&](TSQLConnection&) {
+                ++testes;
+                TSQLConnection teste;
+                ConfiguraConexao(teste, semResposta);
+                teste.Open();
+            };
+        } else {
+            ConfiguraConexao(conexao_, semResposta);
+        }
+        std::thread abandona([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            conexao_.Abandona();
+        });
+        QElapsedTimer relogio;
+        relogio.start();
+        EXPECT_THROW(conexao_.Open(), ConexaoCancelada);
+        EXPECT_LT(relogio.elapsed(), 1300);
+        abandona.join();
+        EXPECT_FALSE(conexao_.Connected());
+
+        relogio.restart();
+        EXPECT_THROW(conexao_.Open(), ConexaoCancelada);
+        EXPECT_LT(relogio.elapsed(), 1000);
+        EXPECT_EQ(testes, peloHandler ? 2 : 0);
+
+        conexao_.Close();
+        conexao_.BeforeConnect = nullptr;
+        ConfiguraConexao(conexao_, banco_);
+        EXPECT_EQ(nomeDoOrgao(conexao_), "Prefeitura Municipal de Exemplo");
+        conexao_.Close();
+    }
+    // The makings left behind end once the server's port is gone, before the process's exit.
+    servidor.reset();
+    QElapsedTimer relogio;
+    relogio.start();
+    while (TrabalhoEmCurso::Ativos() > 0 && relogio.elapsed() < 60000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(TrabalhoEmCurso::Ativos(), 0);
 }
 
 // A real server on 127.0.0.1, started by scripts/test.sh, which sets PEL_SERVIDOR_TESTE.

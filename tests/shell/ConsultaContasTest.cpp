@@ -645,8 +645,9 @@ TEST_F(JanelaConsulta, ColunasMostramOTextoMaisLargoEOTituloInteiros)
 }
 
 // The server no longer answers (stopped with SIGSTOP) when the search runs its query: Escape on
-// the wait window ends the wait within a second, the user is told, the grid stays empty. Once
-// the server answers again, the next search lists the journal.
+// the wait window ends the wait within a second, the user is told, the grid stays empty. So
+// does the next search, the server still stopped, which makes the connection that the cancel
+// closed anew. Once the server answers again, the next search lists the journal.
 TEST_F(JanelaConsulta, ConsultaCanceladaComOServidorParado)
 {
     ServidorFirebird servidor;
@@ -654,21 +655,34 @@ TEST_F(JanelaConsulta, ConsultaCanceladaComOServidorParado)
         GTEST_SKIP() << "no private Firebird server: " << servidor.Motivo().toStdString();
     ambiente_.ServidoPor(servidor.Host());
     Prepara();
-    GravadorComAguarde gravador;
-    {
-        const CancelaAguarde cancela(CancelaAguarde::PorEscape);
-        servidor.Para();
-        Pesquisa();
-        servidor.Continua();
-        ASSERT_TRUE(cancela.Cancelou());
-        EXPECT_LT(cancela.MsDesdeOCancelamento(), 1000);
+    servidor.Para();
+    const struct {
+        const char* pesquisa;
+        int msNaJanela;   // before Escape: the statement, or the connection's making, under way
+    } casos[] = {{"a consulta", 0}, {"a conexão refeita", 300}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.pesquisa);
+        Ativa();
+        GravadorComAguarde gravador;
+        {
+            QElapsedTimer desdeAJanela;
+            const CancelaAguarde cancela(CancelaAguarde::PorEscape, [&] {
+                if (!desdeAJanela.isValid())
+                    desdeAJanela.start();
+                return desdeAJanela.elapsed() >= caso.msNaJanela;
+            });
+            Pesquisa();
+            ASSERT_TRUE(cancela.Cancelou());
+            EXPECT_LT(cancela.MsDesdeOCancelamento(), 1000);
+        }
+        ASSERT_EQ(gravador.mensagens.size(), 1u);
+        EXPECT_EQ(gravador.mensagens[0].texto, QStringLiteral("A consulta foi cancelada."));
+        EXPECT_FALSE(gravador.comAguarde[0]);
+        EXPECT_EQ(frmAguardeVista, nullptr);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(Grade().empty());
     }
-    ASSERT_EQ(gravador.mensagens.size(), 1u);
-    EXPECT_EQ(gravador.mensagens[0].texto, QStringLiteral("A consulta foi cancelada."));
-    EXPECT_FALSE(gravador.comAguarde[0]);
-    EXPECT_EQ(frmAguardeVista, nullptr);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(Grade().empty());
+    servidor.Continua();
     Ativa();
     Pesquisa();
     EXPECT_EQ(Grade(), Linhas({0, 1, 2, 3, 4, 5, 6, 7}));

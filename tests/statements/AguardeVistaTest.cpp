@@ -2,6 +2,7 @@
 // cursor restored and frmAguardeVista cleared, also when the work fails; the work on a thread of
 // its own while the window keeps being painted and takes Escape and "Cancelar".
 #include "platform/Erro.h"
+#include "platform/Mensagens.h"
 #include "statements/UAguardeVista.h"
 #include "tests/support/PastaTemporaria.h"
 #include "tests/support/ServidorX.h"
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -169,6 +171,81 @@ TEST(AguardeVista, EscapeOuCancelarCancelamOTrabalho)
         EXPECT_EQ(mensagem, QStringLiteral("Cancelando..."));
         EXPECT_FALSE(frmAguardeVista->btnCancelar->isEnabled());
     }
+}
+
+// A cancel asked while the window is still being shown, before its work starts: a timer due
+// before the window existed fires in the first events handled under it, and Escape or the
+// click it sends reaches the window then. The cancel holds: the work does not run, Executa
+// reports the cancel at once and the window says it is cancelling.
+TEST(AguardeVista, CancelamentoAntesDoTrabalhoNaoSePerde)
+{
+    for (const bool porEscape : {true, false}) {
+        SCOPED_TRACE(porEscape ? "Escape" : "Cancelar");
+        bool pedido = false;
+        QTimer::singleShot(0, [&] {
+            if (porEscape)
+                TeclaNaFila(frmAguardeVista->windowHandle(), Qt::Key_Escape);
+            else
+                QTest::mouseClick(frmAguardeVista->btnCancelar, Qt::LeftButton);
+            pedido = true;
+        });
+        AguardeVistaAberta aguarde;
+        QElapsedTimer relogio;
+        relogio.start();
+        while (!pedido && relogio.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(pedido);
+        QCoreApplication::sendPostedEvents();
+
+        bool rodou = false;
+        relogio.restart();
+        EXPECT_FALSE(aguarde.Executa([&] {
+            rodou = true;
+            std::this_thread::sleep_for(std::chrono::seconds(5));
+        }));
+        EXPECT_LT(relogio.elapsed(), 1000);
+        EXPECT_FALSE(rodou);
+        EXPECT_EQ(frmAguardeVista->Lmens1->text(), QStringLiteral("Cancelando..."));
+        EXPECT_FALSE(frmAguardeVista->btnCancelar->isEnabled());
+    }
+}
+
+// Records each message with the thread that showed it.
+class GravadorDeThreads : public ExibidorMensagens {
+public:
+    GravadorDeThreads() : anterior_(ExibidorAtual()) { DefineExibidorMensagens(this); }
+    ~GravadorDeThreads() override { DefineExibidorMensagens(anterior_); }
+    void Mostra(const QString& texto, const QString&, IconeMensagem) override
+    {
+        mostradas.push_back({texto, std::this_thread::get_id()});
+    }
+    struct Mostrada {
+        QString texto;
+        std::thread::id thread;
+    };
+    std::vector<Mostrada> mostradas;
+
+private:
+    ExibidorMensagens* anterior_;
+};
+
+// A message the work shows (why the database it connects to cannot be reached) is shown by the
+// window's thread, where windows can be made, and the work goes on once it has been closed.
+TEST(AguardeVista, MensagemDoTrabalhoMostradaPelaThreadDaJanela)
+{
+    GravadorDeThreads gravador;
+    AguardeVistaAberta aguarde;
+    bool continuou = false;
+    EXPECT_TRUE(aguarde.Executa([&] {
+        MostraMensagem(QStringLiteral("Base de Dados do sistema não encontrada"), QStringLiteral("Erro"),
+                       IconeMensagem::Nenhum);
+        continuou = true;
+    }));
+    EXPECT_TRUE(continuou);
+    ASSERT_EQ(gravador.mostradas.size(), 1u);
+    EXPECT_EQ(gravador.mostradas[0].texto, QStringLiteral("Base de Dados do sistema não encontrada"));
+    EXPECT_EQ(gravador.mostradas[0].thread, std::this_thread::get_id());
+    EXPECT_EQ(ExibidorAtual(), &gravador);
 }
 
 } // namespace

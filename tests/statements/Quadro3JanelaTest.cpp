@@ -10,6 +10,7 @@
 #include "tests/statements/TabelaDemorada.h"
 #include "tests/support/PastaTemporaria.h"
 #include "tests/support/ServidorFirebird.h"
+#include "tests/support/ServidorX.h"
 #include "tests/support/TeclaNaFila.h"
 #include "tools/ExecutorIsql.h"
 #include "tools/LoteInsercao.h"
@@ -19,8 +20,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
 #include <QToolButton>
 #include <atomic>
+#include <csignal>
 #include <optional>
 #include <thread>
 
@@ -258,6 +261,56 @@ TEST_F(JanelaQuadro3, GeracaoDemoradaCanceladaNoMotorEmbutido)
     EXPECT_EQ(ReceitasSemCodigoNumerico(), 1);
 }
 
+// A logout takes the display away in the middle of a generation whose statements would take
+// minutes, early in it or later: the program ends within three seconds, by its own exit and
+// with the code its end gave it (the toolkit's 1 for the lost display, or 128 + SIGHUP from
+// the display's watch), without touching what its exit frees (the sanitizers' build reports
+// that on standard error), and its database is free for the next program.
+TEST_F(JanelaQuadro3, TelaQueSomeNaGeracaoTerminaOProgramaComABaseLivre)
+{
+    Preenche();
+    CategoriasDemoradas(ambiente_.Base());
+    // The program folder, where the configuration is, is the program file's own.
+    const QString programa = ambiente_.Pasta().Caminho() + "gera_quadro3";
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/gera_quadro3", programa));
+    for (const char* msNaGeracao : {"300", "1000", "2000"}) {
+        SCOPED_TRACE(msNaGeracao);
+        ServidorX tela;
+        ASSERT_TRUE(tela.Ativo()) << "Xvfb não iniciou";
+        QProcess processo;
+        processo.setProcessEnvironment(tela.Ambiente());
+        processo.start(programa, {QString::fromLatin1(msNaGeracao)});
+        ASSERT_TRUE(processo.waitForStarted(5000));
+        QElapsedTimer espera;
+        espera.start();
+        while (!processo.canReadLine() && processo.state() == QProcess::Running && espera.elapsed() < 60000)
+            processo.waitForReadyRead(100);
+        ASSERT_EQ(processo.readLine().trimmed(), QByteArray("gerando"))
+            << processo.readAllStandardError().toStdString();
+
+        QElapsedTimer desdeATela;
+        desdeATela.start();
+        tela.Termina();
+        const bool terminou = processo.waitForFinished(10000);
+        const qint64 ms = desdeATela.elapsed();
+        if (!terminou) {
+            processo.kill();
+            processo.waitForFinished(5000);
+        }
+        const QString erros = QString::fromLocal8Bit(processo.readAllStandardError());
+        EXPECT_TRUE(terminou);
+        EXPECT_LT(ms, 3000);
+        EXPECT_EQ(processo.exitStatus(), QProcess::NormalExit);
+        EXPECT_TRUE(processo.exitCode() == 1 || processo.exitCode() == 128 + SIGHUP) << processo.exitCode();
+        // Memory used after it was freed, undefined behaviour, a failed assertion (a mutex
+        // destroyed while held); not the leak check, whose findings at an exit with the display
+        // gone are the system libraries' own.
+        for (const char* falha : {"ERROR: AddressSanitizer", "runtime error:", "Assertion"})
+            EXPECT_FALSE(erros.contains(QLatin1String(falha))) << erros.toStdString();
+        EXPECT_NO_THROW(ExecutaIsql("CONNECT " + LiteralSql(ambiente_.Base().Caminho()) + " USER 'SYSDBA';\n"));
+    }
+}
+
 // Stops the Firebird server process (SIGSTOP) when the generator, on its work thread, makes its
 // `chamada`-th read (a query or a batch of them, which runs side by side on the extra
 // attachments): that read and every later one then wait on a server that never answers.
@@ -311,44 +364,63 @@ protected:
 };
 
 // The server stops answering in the middle of the generation, its statements running on the
-// connection and on the extra attachments; the user cancels with Escape or with "Cancelar".
-// Within a second the wait window is gone and the user told; no preview, the window as before
-// "Imprimir". Once the server answers again, the next print is whole.
+// connection and on the extra attachments, open already or being opened; the user cancels with
+// Escape or with "Cancelar". Within a second the wait window is gone and the user told; no
+// preview, the window as before "Imprimir". The next "Imprimir", the server still stopped,
+// makes the connection that the cancel closed anew under the wait window, and is cancelled as
+// quickly. Once the server answers again, the next print is whole.
 TEST_F(JanelaQuadro3NoServidor, GeracaoCanceladaComOServidorParado)
 {
     Prepara(servidor_->Host());
-    const QString mensagemCancelada =
-        QStringLiteral("A geração do quadro foi cancelada. Nenhum relatório foi emitido.");
-    for (const bool porEscape : {true, false}) {
-        SCOPED_TRACE(porEscape ? "Escape" : "Cancelar");
-        Datas(QStringLiteral("01/01/2013"), QStringLiteral("31/03/2013"));
-        // A whole print first: its batch leaves the extra attachments open, on which the
-        // cancelled print's statements then run too.
-        Ativa();
-        ASSERT_TRUE(Imprime());
-        if (std::thread::hardware_concurrency() > 1) {
-            ASSERT_GT(dm->Conexao.AnexosExtras(), 0);
-        }
+    const auto imprimeECancela = [this](CancelaAguarde::Como como, const std::function<bool()>& pronto) {
         Ativa();
         janela_->Relatorio.ppPeriodo.legenda = QStringLiteral("anterior");
         GravadorComAguarde gravador;
         ContaVisualizacoes visualizacoes;
-        ParaOServidorNaLeitura para(*servidor_, 1);
         {
-            const CancelaAguarde cancela(porEscape ? CancelaAguarde::PorEscape : CancelaAguarde::PorBotao,
-                                         [&] { return para.parado.load(); });
+            const CancelaAguarde cancela(como, pronto);
             QTest::mouseClick(janela_->BtnImprimir, Qt::LeftButton);
             ASSERT_TRUE(cancela.Cancelou());
             EXPECT_LT(cancela.MsDesdeOCancelamento(), 1000);
         }
         ASSERT_EQ(gravador.mensagens.size(), 1);
-        EXPECT_EQ(gravador.mensagens[0].texto, mensagemCancelada);
+        EXPECT_EQ(gravador.mensagens[0].texto,
+                  QStringLiteral("A geração do quadro foi cancelada. Nenhum relatório foi emitido."));
         EXPECT_FALSE(gravador.mensagens[0].comAguarde);
         EXPECT_EQ(visualizacoes.vezes, 0);
         EXPECT_EQ(frmAguardeVista, nullptr);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(janela_->isVisible());
         EXPECT_EQ(janela_->Relatorio.ppPeriodo.legenda, QStringLiteral("anterior"));
+    };
+    const struct {
+        const char* caso;
+        CancelaAguarde::Como como;
+        bool anexosAbertos;   // by a whole print before; otherwise the batch opens them
+    } casos[] = {
+        {"Escape, anexos abertos", CancelaAguarde::PorEscape, true},
+        {"Cancelar, anexos abrindo", CancelaAguarde::PorBotao, false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        Datas(QStringLiteral("01/01/2013"), QStringLiteral("31/03/2013"));
+        Ativa();
+        ASSERT_TRUE(Imprime());
+        if (std::thread::hardware_concurrency() > 1) {
+            ASSERT_GT(dm->Conexao.AnexosExtras(), 0);
+        }
+        if (!caso.anexosAbertos)
+            dm->FechaConexoes();   // the print's first query connects again, while the server answers
+        {
+            ParaOServidorNaLeitura para(*servidor_, 1);
+            imprimeECancela(caso.como, [&] { return para.parado.load(); });
+        }
+        QElapsedTimer desdeAJanela;
+        imprimeECancela(caso.como, [&] {
+            if (!desdeAJanela.isValid())
+                desdeAJanela.start();
+            return desdeAJanela.elapsed() >= 300;   // the connection being made
+        });
         servidor_->Continua();
     }
     Ativa();
