@@ -15,7 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
-#include <memory>
+#include <mutex>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,7 +28,8 @@ namespace {
 const QString raizDoSistema = QStringLiteral(PEL_RAIZ_FIREBIRD_SISTEMA);
 // Where the Firebird package keeps its engine's locks (its tmpfiles rule makes it at boot).
 const QString pastaBloqueiosDoSistema = QStringLiteral("/tmp/firebird");
-const char* const grupoFirebird = "firebird";
+// The Firebird package's user and group, which own that folder.
+const char* const contaFirebird = "firebird";
 
 // Chosen with bench_quadros on one-million-line years, both as fully indexed as the demo year
 // and with RECTAB unkeyed and the journal indexed on DATAE and BALCO only. SuperClassic:
@@ -135,11 +136,10 @@ void preencheRaiz(const QString& raiz)
 // taken: a fresh name no other user could have made first.
 QString raizTemporaria()
 {
-    static const std::unique_ptr<QTemporaryDir> pasta =
-        std::make_unique<QTemporaryDir>(QDir::tempPath() + "/tavo-firebird-XXXXXX");
-    if (!pasta->isValid())
-        throw erroPasta(pasta->path(), pasta->errorString());
-    return pasta->path();
+    static const QTemporaryDir pasta(QDir::tempPath() + "/tavo-firebird-XXXXXX");
+    if (!pasta.isValid())
+        throw erroPasta(pasta.path(), pasta.errorString());
+    return pasta.path();
 }
 
 // The lock folder's problem, with what to do about it.
@@ -183,8 +183,8 @@ bool estaNoGrupo(gid_t grupo)
 // Makes the lock folder as the Firebird package does. Run by root only.
 void criaPastaBloqueios(const QString& pasta)
 {
-    const passwd* usuario = getpwnam(grupoFirebird);
-    const group* grupo = getgrnam(grupoFirebird);
+    const passwd* usuario = getpwnam(contaFirebird);
+    const group* grupo = getgrnam(contaFirebird);
     if (!usuario || !grupo)
         throw erroBloqueios(pasta, QStringLiteral("não existe, e não há o usuário firebird para criá-la. "
                                                   "Reinstale o pacote firebird3.0-server."));
@@ -211,7 +211,7 @@ QString problemaDaPasta(const QString& pasta, int descritor)
     struct stat info{};
     if (fstat(descritor, &info) != 0)
         return QStringLiteral("não pôde ser lida: ") + textoErrno(errno);
-    const passwd* firebird = getpwnam(grupoFirebird);
+    const passwd* firebird = getpwnam(contaFirebird);
     if (info.st_uid != 0 && !(firebird && info.st_uid == firebird->pw_uid))
         return QStringLiteral("pertence ao usuário %1, não ao root nem ao firebird, e não foi usada.")
                    .arg(nomeUsuario(info.st_uid)) +
@@ -277,6 +277,10 @@ QString PreparaRaizFirebird()
 
 void PreparaPastaBloqueios()
 {
+    // The attachments of a batch open in threads of their own; the user database's calls are
+    // not made for that.
+    static std::mutex guarda;
+    const std::lock_guard<std::mutex> trava(guarda);
     const QString pasta = PastaBloqueiosFirebird();
     const QByteArray nome = QFile::encodeName(pasta);
     // A descriptor of the folder itself, never of what a link points to; O_PATH needs no right
