@@ -148,14 +148,16 @@ SQL
 # argument, only those in that state (0A: listening). Read from the kernel's tables, which
 # every machine has.
 sockets_na_porta() {
-  local estado_pedido=${2:-} hexa endereco estado inode
+  local estado_pedido=${2:-} hexa tabela endereco estado inode
   hexa=$(printf '%04X' "$1")
-  cat /proc/net/tcp /proc/net/tcp6 2>/dev/null |
+  for tabela in /proc/net/tcp /proc/net/tcp6; do
+    [ -r "$tabela" ] || continue   # no IPv6 table when IPv6 is off
     while read -r _ endereco _ estado _ _ _ _ _ inode _; do
       [ "${endereco##*:}" = "$hexa" ] || continue
       [ -z "$estado_pedido" ] || [ "$estado" = "$estado_pedido" ] || continue
       echo "$inode"
-    done
+    done <"$tabela"
+  done
 }
 
 porta_livre() {
