@@ -54,11 +54,11 @@ constexpr int segundosLimiteConexao = 10;
 constexpr qint64 milissegundosEsperaBloqueios = 5000;
 
 // Whether the attachment string names a file of this machine, which the embedded engine opens
-// through the lock folder; a server's is "host:path" (or a URL), with a colon before any slash.
+// through the lock folder: an absolute path, or a name with no colon. A server's is host:path,
+// host/port:path or a URL.
 bool abertoPeloMotorEmbutido(const QString& banco)
 {
-    const qsizetype doisPontos = banco.indexOf(':');
-    return doisPontos < 0 || (banco.indexOf('/') >= 0 && banco.indexOf('/') < doisPontos);
+    return banco.startsWith('/') || !banco.contains(':');
 }
 
 } // namespace

@@ -286,6 +286,20 @@ TEST_F(ModoCompartilhado, PastaDeBloqueiosQueOutroUsuarioPrepararaERecusada)
     EXPECT_EQ(entradas(alvos.Caminho()), "outro segredo");
 }
 
+// A server's year does not go through the lock folder: a user outside the group firebird reads
+// it, whatever that folder is.
+TEST_F(ModoCompartilhado, UsuarioForaDoGrupoLeOExercicioDoServidor)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to run the reading as another user";
+    if (ServidorTeste().isEmpty())
+        GTEST_SKIP() << "no Firebird server for this run (PEL_SERVIDOR_TESTE unset)";
+    const PastaTemporaria lugar;
+    EXPECT_EQ(resultado(iniciaLeitura(ServidorTeste() + ":" + banco_, comoNobodyForaDoGrupo,
+                                      lugar.Caminho() + "ausente")),
+              linhasDoLote);
+}
+
 // Every reason with its real cause, on the embedded engine and on a silent listener.
 TEST_F(ModoCompartilhado, CadaRecusaDizOMotivo)
 {
