@@ -260,16 +260,16 @@ QString PreparaRaizFirebird()
                        .arg(raizDoSistema));
     QString raiz = RaizFirebird();
     if (!garantePastaPropria(raiz)) {
-        const QString tomada = raiz;
+        const QString lugar = raiz;
+        const bool tomado = QFileInfo(lugar).exists() || QFileInfo(lugar).isSymLink();
         raiz = raizTemporaria();
-        std::fprintf(stderr,
-                     "%s\n",
-                     QStringLiteral("Aviso: a pasta \"%1\" não é uma pasta deste usuário fechada aos outros; "
-                                    "a configuração do Firebird desta execução fica em \"%2\". Para voltar a "
-                                    "usá-la, apague-a ou renomeie-a (mv \"%1\" \"%1.antiga\").")
-                         .arg(tomada, raiz)
-                         .toLocal8Bit()
-                         .constData());
+        const QString aviso =
+            tomado ? QStringLiteral("Aviso: a pasta \"%1\" é um link, é de outro usuário ou está aberta a outros; a "
+                                    "configuração do Firebird desta execução fica em \"%2\". Para voltar a usá-la, "
+                                    "renomeie-a: mv \"%1\" \"%1.antiga\"")
+                   : QStringLiteral("Aviso: a pasta \"%1\" não pôde ser criada; a configuração do Firebird desta "
+                                    "execução fica em \"%2\".");
+        std::fprintf(stderr, "%s\n", aviso.arg(lugar, raiz).toLocal8Bit().constData());
     }
     preencheRaiz(raiz);
     return raiz;
