@@ -6,20 +6,30 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <mutex>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-const QString raizDoSistema = QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0");
-// One fixed folder: every process that opens a file in the shared mode must meet the others'
-// locks, whatever its user or its temporary folder.
-const QString pastaBloqueios = QStringLiteral("/tmp/tavo-firebird-bloqueios");
+// The system's Firebird files, beside the client library of the architecture the program was
+// built for.
+const QString raizDoSistema = QStringLiteral(PEL_RAIZ_FIREBIRD_SISTEMA);
+// Where the Firebird package keeps its engine's locks (its tmpfiles rule makes it at boot).
+const QString pastaBloqueiosDoSistema = QStringLiteral("/tmp/firebird");
+// The Firebird package's user and group, which own that folder.
+const char* const contaFirebird = "firebird";
 
 // Chosen with bench_quadros on one-million-line years, both as fully indexed as the demo year
 // and with RECTAB unkeyed and the journal indexed on DATAE and BALCO only. SuperClassic:
@@ -40,42 +50,29 @@ QString textoErrno(int erro) { return QString::fromLocal8Bit(std::strerror(erro)
 
 Erro erroPasta(const QString& pasta, const QString& motivo)
 {
-    return Erro(QStringLiteral("A pasta \"%1\", onde o sistema guarda a configuração e os bloqueios do "
-                               "Firebird, não pode ser usada: %2")
+    return Erro(QStringLiteral("A pasta \"%1\", onde o sistema guarda a configuração do Firebird, não pode ser "
+                               "usada: %2")
                     .arg(pasta, motivo));
 }
 
-// A real folder (not a link) of this user, closed to the others.
-void garantePastaPropria(const QString& pasta)
+// Whether `pasta` is a real folder (not a link) of this user that no other user may write.
+bool ehPastaPropria(const QString& pasta, mode_t bitsProibidos)
 {
-    const QByteArray nome = QFile::encodeName(pasta);
-    if (mkdir(nome.constData(), 0700) != 0 && errno != EEXIST)
-        throw erroPasta(pasta, textoErrno(errno));
     struct stat info{};
-    if (lstat(nome.constData(), &info) != 0)
-        throw erroPasta(pasta, textoErrno(errno));
-    if (!S_ISDIR(info.st_mode) || info.st_uid != geteuid() || (info.st_mode & 022) != 0)
-        throw erroPasta(pasta, QStringLiteral("ela pertence a outro usuário ou está aberta a outros; remova-a."));
+    return lstat(QFile::encodeName(pasta).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == geteuid() && (info.st_mode & bitsProibidos) == 0;
 }
 
-// A real folder every user may write, where each may remove only its own files.
-void garantePastaCompartilhada(const QString& pasta)
+// Makes `pasta` (and the folders above it, closed to the others) unless it exists; true when
+// it then is a folder of this user's own.
+bool garantePastaPropria(const QString& pasta)
 {
-    const QByteArray nome = QFile::encodeName(pasta);
-    if (mkdir(nome.constData(), 01777) != 0 && errno != EEXIST)
-        throw erroPasta(pasta, textoErrno(errno));
-    struct stat info{};
-    if (lstat(nome.constData(), &info) != 0)
-        throw erroPasta(pasta, textoErrno(errno));
-    if (!S_ISDIR(info.st_mode))
-        throw erroPasta(pasta, QStringLiteral("não é uma pasta."));
-    // mkdir applies the umask; the folder's owner (or root) sets the mode it must have.
-    if ((info.st_mode & 07777) != 01777 && (info.st_uid == geteuid() || geteuid() == 0))
-        if (chmod(nome.constData(), 01777) == 0)
-            info.st_mode = (info.st_mode & ~07777) | 01777;
-    if ((info.st_mode & 07777) != 01777)
-        throw erroPasta(pasta, QStringLiteral("ela deve ser gravável por todos os usuários, com o bit "
-                                              "de permanência (modo 1777)."));
+    const QFileInfo info(pasta);
+    if (!info.exists() && !info.isSymLink()) {
+        QDir().mkpath(info.path());
+        mkdir(QFile::encodeName(pasta).constData(), 0700);
+    }
+    return ehPastaPropria(pasta, 022);
 }
 
 // `destino` becomes a link to `alvo`, replaced in one step when it pointed elsewhere.
@@ -90,12 +87,17 @@ void garanteLink(const QString& alvo, const QString& destino)
         throw erroPasta(QFileInfo(destino).path(), textoErrno(errno));
 }
 
-// `destino` becomes a copy of `origem` when it is not one already; another process starting
-// at the same moment sees the old file or the whole new one.
+QByteArray conteudo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// `destino` becomes a copy of `origem` when its bytes differ (a package update may keep the
+// size); another process starting at the same moment sees the old file or the whole new one.
 void garanteCopia(const QString& origem, const QString& destino)
 {
-    const QFileInfo atual(destino);
-    if (atual.isFile() && !atual.isSymLink() && atual.size() == QFileInfo(origem).size())
+    if (!QFileInfo(destino).isSymLink() && conteudo(destino) == conteudo(origem))
         return;
     const QString temporario = destino + ".novo." + QString::number(getpid());
     QFile::remove(temporario);
@@ -108,64 +110,205 @@ void garanteCopia(const QString& origem, const QString& destino)
 
 void garanteTexto(const QString& arquivo, const QByteArray& texto)
 {
-    QFile atual(arquivo);
-    if (atual.open(QIODevice::ReadOnly) && atual.readAll() == texto)
+    if (conteudo(arquivo) == texto)
         return;
     QSaveFile novo(arquivo);
     if (!novo.open(QIODevice::WriteOnly) || novo.write(texto) != texto.size() || !novo.commit())
         throw erroPasta(QFileInfo(arquivo).path(), novo.errorString());
 }
 
-} // namespace
-
-QString RaizFirebird() { return QDir::tempPath() + "/tavo-firebird-" + QString::number(geteuid()); }
-
-QString PastaBloqueiosFirebird() { return pastaBloqueios; }
-
-void PreparaRaizFirebird()
+// Links to the system's files, the copy of the character sets' module and our firebird.conf.
+void preencheRaiz(const QString& raiz)
 {
-    if (!QFileInfo(raizDoSistema + "/plugins").isDir())
-        throw Erro(QStringLiteral("O Firebird 3 não está instalado nesta máquina (falta a pasta \"%1\").")
-                       .arg(raizDoSistema));
-    const QString raiz = RaizFirebird();
-    garantePastaPropria(raiz);
     const QDir sistema(raizDoSistema);
     for (const QFileInfo& item : sistema.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
         if (item.fileName() != "firebird.conf" && item.fileName() != "intl")
             garanteLink(item.absoluteFilePath(), raiz + '/' + item.fileName());
     const QString intl = raiz + "/intl";
-    garantePastaPropria(intl);
+    if (!garantePastaPropria(intl))
+        throw erroPasta(intl, QStringLiteral("ela pertence a outro usuário ou está aberta a outros."));
     garanteCopia(raizDoSistema + "/intl/libfbintl.so", intl + "/libfbintl.so");
     garanteLink(raizDoSistema + "/intl/fbintl.conf", intl + "/fbintl.conf");
     garanteTexto(raiz + "/firebird.conf", configuracao);
-    garantePastaCompartilhada(pastaBloqueios);
+}
+
+// A root of this process's own, removed when the process ends, for when the usual place is
+// taken: a fresh name no other user could have made first.
+QString raizTemporaria()
+{
+    static const QTemporaryDir pasta(QDir::tempPath() + "/tavo-firebird-XXXXXX");
+    if (!pasta.isValid())
+        throw erroPasta(pasta.path(), pasta.errorString());
+    return pasta.path();
+}
+
+// The lock folder's problem, with what to do about it.
+Erro erroBloqueios(const QString& pasta, const QString& problema)
+{
+    return Erro(QStringLiteral("A pasta de bloqueios do Firebird, \"%1\", %2").arg(pasta, problema));
+}
+
+QString comandoQueCria(const QString& pasta)
+{
+    return QStringLiteral("install -d -m 0770 -o firebird -g firebird ") + pasta;
+}
+
+QString refeitaPeloRoot(const QString& pasta)
+{
+    return QStringLiteral(" Peça ao administrador que a apague e a crie de novo, como root: rm -r %1 && %2")
+        .arg(pasta, comandoQueCria(pasta));
+}
+
+QString nomeUsuario(uid_t usuario)
+{
+    const passwd* conta = getpwuid(usuario);
+    return conta ? QString::fromLocal8Bit(conta->pw_name) : QString::number(usuario);
+}
+
+QString nomeGrupo(gid_t grupo)
+{
+    const group* conta = getgrgid(grupo);
+    return conta ? QString::fromLocal8Bit(conta->gr_name) : QString::number(grupo);
+}
+
+bool estaNoGrupo(gid_t grupo)
+{
+    if (getegid() == grupo)
+        return true;
+    std::vector<gid_t> grupos(static_cast<size_t>(std::max(getgroups(0, nullptr), 0)));
+    const int quantos = getgroups(static_cast<int>(grupos.size()), grupos.data());
+    return std::find(grupos.begin(), grupos.begin() + std::max(quantos, 0), grupo) != grupos.end();
+}
+
+// Makes the lock folder as the Firebird package does. Run by root only.
+void criaPastaBloqueios(const QString& pasta)
+{
+    const passwd* usuario = getpwnam(contaFirebird);
+    const group* grupo = getgrnam(contaFirebird);
+    if (!usuario || !grupo)
+        throw erroBloqueios(pasta, QStringLiteral("não existe, e não há o usuário firebird para criá-la. "
+                                                  "Reinstale o pacote firebird3.0-server."));
+    const QByteArray nome = QFile::encodeName(pasta);
+    if (mkdir(nome.constData(), 0700) != 0) {
+        if (errno == EEXIST)
+            return;   // made meanwhile by someone else: checked as any other
+        throw erroBloqueios(pasta, QStringLiteral("não pôde ser criada: ") + textoErrno(errno));
+    }
+    const int descritor = open(nome.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat info{};
+    const bool feita = descritor >= 0 && fstat(descritor, &info) == 0 && info.st_uid == 0 &&
+                       fchown(descritor, usuario->pw_uid, grupo->gr_gid) == 0 && fchmod(descritor, 0770) == 0;
+    const int erro = errno;
+    if (descritor >= 0)
+        close(descritor);
+    if (!feita)
+        throw erroBloqueios(pasta, QStringLiteral("não pôde ser preparada: ") + textoErrno(erro));
+}
+
+// What is wrong with the lock folder opened as `descritor` for this user, or "".
+QString problemaDaPasta(const QString& pasta, int descritor)
+{
+    struct stat info{};
+    if (fstat(descritor, &info) != 0)
+        return QStringLiteral("não pôde ser lida: ") + textoErrno(errno);
+    const passwd* firebird = getpwnam(contaFirebird);
+    if (info.st_uid != 0 && !(firebird && info.st_uid == firebird->pw_uid))
+        return QStringLiteral("pertence ao usuário %1, não ao root nem ao firebird, e não foi usada.")
+                   .arg(nomeUsuario(info.st_uid)) +
+               refeitaPeloRoot(pasta);
+    if (info.st_mode & S_IWOTH)
+        return QStringLiteral("pode ser alterada por qualquer usuário e não foi usada. Peça ao administrador "
+                              "que a feche, como root: chmod 0770 %1")
+            .arg(pasta);
+    const uid_t usuario = geteuid();
+    if (usuario == 0)
+        return QString();
+    const mode_t precisa = info.st_uid == usuario        ? S_IRWXU
+                           : estaNoGrupo(info.st_gid) ? S_IRWXG
+                                                      : S_IRWXO;
+    if ((info.st_mode & precisa) == precisa)
+        return QString();
+    if (precisa == S_IRWXO)
+        return QStringLiteral("é só do grupo %1, e o usuário %2 não está nele. Para incluí-lo, execute como "
+                              "root: adduser %2 %1 (e entre de novo no sistema).")
+            .arg(nomeGrupo(info.st_gid), nomeUsuario(usuario));
+    return QStringLiteral("não permite que o usuário %1 crie arquivos nela. Peça ao administrador que a "
+                          "corrija, como root: chmod 0770 %2")
+        .arg(nomeUsuario(usuario), pasta);
+}
+
+} // namespace
+
+QString RaizFirebird()
+{
+    const QString execucao = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!execucao.isEmpty() && ehPastaPropria(execucao, 077))
+        return execucao + "/tavo-firebird";
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/tavo-firebird";
+}
+
+QString PastaBloqueiosFirebird()
+{
+    const QString escolhida = qEnvironmentVariable("FIREBIRD_LOCK");
+    return escolhida.isEmpty() ? pastaBloqueiosDoSistema : escolhida;
+}
+
+QString PreparaRaizFirebird()
+{
+    if (!QFileInfo(raizDoSistema + "/plugins").isDir())
+        throw Erro(QStringLiteral("O Firebird 3 não está instalado nesta máquina (falta a pasta \"%1\").")
+                       .arg(raizDoSistema));
+    QString raiz = RaizFirebird();
+    if (!garantePastaPropria(raiz)) {
+        const QString lugar = raiz;
+        const bool tomado = QFileInfo(lugar).exists() || QFileInfo(lugar).isSymLink();
+        raiz = raizTemporaria();
+        const QString aviso =
+            tomado ? QStringLiteral("Aviso: a pasta \"%1\" é um link, é de outro usuário ou está aberta a outros; a "
+                                    "configuração do Firebird desta execução fica em \"%2\". Para voltar a usá-la, "
+                                    "renomeie-a: mv \"%1\" \"%1.antiga\"")
+                   : QStringLiteral("Aviso: a pasta \"%1\" não pôde ser criada; a configuração do Firebird desta "
+                                    "execução fica em \"%2\".");
+        std::fprintf(stderr, "%s\n", aviso.arg(lugar, raiz).toLocal8Bit().constData());
+    }
+    preencheRaiz(raiz);
+    return raiz;
+}
+
+void PreparaPastaBloqueios()
+{
+    // The attachments of a batch open in threads of their own; the user database's calls are
+    // not made for that.
+    static std::mutex guarda;
+    const std::lock_guard<std::mutex> trava(guarda);
+    const QString pasta = PastaBloqueiosFirebird();
+    const QByteArray nome = QFile::encodeName(pasta);
+    // A descriptor of the folder itself, never of what a link points to; O_PATH needs no right
+    // to read the folder, so a user outside its group is told why.
+    const auto abre = [&] { return open(nome.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); };
+    int descritor = abre();
+    if (descritor < 0 && errno == ENOENT) {
+        if (geteuid() != 0)
+            throw erroBloqueios(pasta, QStringLiteral("não existe. Peça ao administrador que a crie, como root: ") +
+                                           comandoQueCria(pasta));
+        criaPastaBloqueios(pasta);
+        descritor = abre();
+    }
+    if (descritor < 0) {
+        if (errno == ELOOP || errno == ENOTDIR)
+            throw erroBloqueios(pasta, QStringLiteral("não é uma pasta (é um link ou um arquivo) e não foi usada.") +
+                                           refeitaPeloRoot(pasta));
+        throw erroBloqueios(pasta, QStringLiteral("não pôde ser aberta: ") + textoErrno(errno));
+    }
+    const QString problema = problemaDaPasta(pasta, descritor);
+    close(descritor);
+    if (!problema.isEmpty())
+        throw erroBloqueios(pasta, problema);
 }
 
 void AdotaAmbienteFirebird()
 {
-    PreparaRaizFirebird();
-    setenv("FIREBIRD", QFile::encodeName(RaizFirebird()).constData(), 1);
-    setenv("FIREBIRD_LOCK", QFile::encodeName(pastaBloqueios).constData(), 1);
-}
-
-void AbreBloqueiosATodos()
-{
-    DIR* pasta = opendir(QFile::encodeName(pastaBloqueios).constData());
-    if (!pasta)
-        return;
-    const int descritorPasta = dirfd(pasta);
-    const uid_t usuario = geteuid();
-    while (const dirent* item = readdir(pasta)) {
-        // Opened without following links: a link planted in the folder changes nothing. The
-        // engine locks these files with flock, which another descriptor leaves alone.
-        const int arquivo = openat(descritorPasta, item->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (arquivo < 0)
-            continue;
-        struct stat info{};
-        if (fstat(arquivo, &info) == 0 && S_ISREG(info.st_mode) && (usuario == 0 || info.st_uid == usuario) &&
-            (info.st_mode & 0666) != 0666)
-            fchmod(arquivo, 0666);
-        close(arquivo);
-    }
-    closedir(pasta);
+    const QString raiz = PreparaRaizFirebird();
+    setenv("FIREBIRD", QFile::encodeName(raiz).constData(), 1);
+    setenv("FIREBIRD_LOCK", QFile::encodeName(PastaBloqueiosFirebird()).constData(), 1);
 }

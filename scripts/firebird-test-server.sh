@@ -31,7 +31,11 @@
 set -euo pipefail
 
 SEGURANCA_SISTEMA=/var/lib/firebird/3.0/system/security3.fdb
-RAIZ_FIREBIRD=/usr/lib/x86_64-linux-gnu/firebird/3.0
+# The system's Firebird root, beside the client library of this machine's architecture (Debian's
+# multiarch folder, /usr/lib/<triplet>/), as the package lists it.
+arquivos_cliente=$(dpkg-query -L "libfbclient2:$(dpkg --print-architecture)" 2>/dev/null || true)
+cliente=$(printf '%s\n' "$arquivos_cliente" | grep -x '/usr/lib/[^/]*/libfbclient\.so\.2' || true)
+RAIZ_FIREBIRD=${cliente%/*}/firebird/3.0
 ENDERECO=127.0.0.1
 # Ports tried: below the kernel's ephemeral range (32768 and up), away from 3050.
 PORTA_MINIMA=20000
@@ -140,11 +144,27 @@ SQL
   fi
 }
 
+# The inodes of the TCP sockets (IPv4 and IPv6) whose local port is `porta`; with a second
+# argument, only those in that state (0A: listening). Read from the kernel's tables, which
+# every machine has.
+sockets_na_porta() {
+  local estado_pedido=${2:-} hexa tabela endereco estado inode
+  hexa=$(printf '%04X' "$1")
+  for tabela in /proc/net/tcp /proc/net/tcp6; do
+    [ -r "$tabela" ] || continue   # no IPv6 table when IPv6 is off
+    while read -r _ endereco _ estado _ _ _ _ _ inode _; do
+      [ "${endereco##*:}" = "$hexa" ] || continue
+      [ -z "$estado_pedido" ] || [ "$estado" = "$estado_pedido" ] || continue
+      echo "$inode"
+    done <"$tabela"
+  done
+}
+
 porta_livre() {
   local porta
   for _ in $(seq 1 200); do
     porta=$(shuf -n 1 -i "$PORTA_MINIMA-$PORTA_MAXIMA")
-    if [ -z "$(ss -Htan "sport = :$porta")" ]; then
+    if [ -z "$(sockets_na_porta "$porta")" ]; then
       echo "$porta"
       return 0
     fi
@@ -153,10 +173,16 @@ porta_livre() {
   return 1
 }
 
-# Whether the process `pid` itself listens on `porta`.
+# Whether the process `pid` itself listens on `porta`: one of its descriptors is a socket
+# listening there.
 escuta() {
-  local pid=$1 porta=$2
-  ss -Hltnp "sport = :$porta" 2>/dev/null | grep -F "pid=$pid," >/dev/null
+  local pid=$1 porta=$2 inode descritor
+  for inode in $(sockets_na_porta "$porta" 0A); do
+    for descritor in /proc/"$pid"/fd/*; do
+      [ "$(readlink "$descritor" 2>/dev/null)" = "socket:[$inode]" ] && return 0
+    done
+  done
+  return 1
 }
 
 explica_falha() {
@@ -167,9 +193,7 @@ explica_falha() {
       echo "Saída do servidor ($pasta/servidor.log):"
       tail -n 20 "$pasta/servidor.log"
     fi
-    local escutas
-    escutas=$(ss -Hltnp "sport = :$porta" 2>/dev/null || true)
-    [ -z "$escutas" ] || printf 'Escutando na porta %s:\n%s\n' "$porta" "$escutas"
+    [ -z "$(sockets_na_porta "$porta" 0A)" ] || echo "Outro processo escuta na porta $porta."
   } >&2
 }
 
@@ -201,7 +225,8 @@ inicia_em() {
 }
 
 inicia() {
-  if [ ! -x /usr/sbin/firebird ] || [ ! -f "$RAIZ_FIREBIRD/firebird.conf" ] || [ ! -f "$SEGURANCA_SISTEMA" ]; then
+  if [ -z "$cliente" ] || [ ! -x /usr/sbin/firebird ] || [ ! -f "$RAIZ_FIREBIRD/firebird.conf" ] ||
+     [ ! -f "$SEGURANCA_SISTEMA" ]; then
     echo "O servidor Firebird 3 não está instalado (execute scripts/install-deps.sh)." >&2
     exit 1
   fi

@@ -6,6 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 raiz="$(pwd)"
+# The machine's shared temporary folders, whose modes (1777) the run must leave as it found them.
+modos_temporarias() { stat -c '%n %a' /tmp /var/tmp | tr '\n' ' '; }
+modos_antes=$(modos_temporarias)
 bash scripts/install-deps.sh
 bash scripts/build.sh
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPEL_SANITIZERS=ON >/dev/null
@@ -45,6 +48,10 @@ roda "pt_BR.UTF-8" build LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8
 roda "AddressSanitizer and UndefinedBehaviorSanitizer" build-asan \
   ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:intercept_tls_get_addr=0 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+modos_depois=$(modos_temporarias)
+echo "Modes of the shared temporary folders: before: $modos_antes; after: $modos_depois"
+[ "$modos_depois" = "$modos_antes" ] || falhas+=("the modes of /tmp and /var/tmp changed")
 
 if [ ${#falhas[@]} -gt 0 ]; then
   printf 'Failed: %s\n' "${falhas[@]}" >&2

@@ -36,7 +36,7 @@ const char* const descricao =
     "  criar-base --raiz /tmp/medicao --demo --linhas 1000000\n"
     "  criar-base --raiz /tmp/medicao2 --demo --linhas 1000000 --indices-reduzidos\n"
     "\n"
-    "Fora do root, defina FIREBIRD_LOCK com uma pasta gravável.";
+    "Fora do root, o usuário precisa estar no grupo firebird (adduser USUÁRIO firebird).";
 
 struct Opcoes {
     QString raiz;

@@ -29,8 +29,8 @@ QString ExecutaIsqlComSaida(const QString& script, ModoIsql modo)
     ambiente.remove("FIREBIRD");
     ambiente.remove("FIREBIRD_LOCK");
     if (modo == ModoIsql::Programa) {
-        PreparaRaizFirebird();
-        ambiente.insert("FIREBIRD", RaizFirebird());
+        ambiente.insert("FIREBIRD", PreparaRaizFirebird());
+        PreparaPastaBloqueios();
         ambiente.insert("FIREBIRD_LOCK", PastaBloqueiosFirebird());
     }
     isql.setProcessEnvironment(ambiente);

@@ -53,6 +53,14 @@ constexpr int segundosLimiteConexao = 10;
 // How long an attachment waits for another process to open the shared lock files it made.
 constexpr qint64 milissegundosEsperaBloqueios = 5000;
 
+// Whether the attachment string names a file of this machine, which the embedded engine opens
+// through the lock folder: an absolute path, or a name with no colon. A server's is host:path,
+// host/port:path or a URL.
+bool abertoPeloMotorEmbutido(const QString& banco)
+{
+    return banco.startsWith('/') || !banco.contains(':');
+}
+
 } // namespace
 
 ConexaoFirebird::ConexaoFirebird(IMaster* mestre, const OpcoesConexao& opcoes)
@@ -71,13 +79,19 @@ ConexaoFirebird::~ConexaoFirebird() { desconecta(); }
 
 void ConexaoFirebird::conecta(const OpcoesConexao& opcoes)
 {
+    if (abertoPeloMotorEmbutido(opcoes.banco)) {
+        try {
+            PreparaPastaBloqueios();
+        } catch (const Erro& e) {
+            throw ErroConexao(e.Mensagem(), MotivoRecusa::SemPermissao, e.Mensagem());
+        }
+    }
     // Another process of the shared mode may have just made a lock file this attachment needs,
-    // which that process opens to every user a moment later.
+    // which its engine hands to the firebird group a moment later.
     QElapsedTimer espera;
     espera.start();
     while (!tentaConectar(opcoes, espera.elapsed() < milissegundosEsperaBloqueios))
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    AbreBloqueiosATodos();
 }
 
 bool ConexaoFirebird::tentaConectar(const OpcoesConexao& opcoes, bool podeEsperar)

@@ -16,8 +16,8 @@ public:
     // reason when the attachment fails. Whatever the server accepts is accepted: a user who was
     // not granted the role attaches without it, and a read the user has no right to then fails
     // with the server's message. A server that does not answer within a few seconds fails the
-    // attachment. Once attached, the lock files this process's engine made are opened to every
-    // user (AbreBloqueiosATodos).
+    // attachment. A file of this machine is opened only through a lock folder that passes
+    // PreparaPastaBloqueios.
     ConexaoFirebird(Firebird::IMaster* mestre, const OpcoesConexao& opcoes);
     ~ConexaoFirebird() override;
     ConexaoFirebird(const ConexaoFirebird&) = delete;
@@ -29,7 +29,8 @@ public:
 
 private:
     void conecta(const OpcoesConexao& opcoes);
-    // One attempt; false when it met a lock file not yet open to this user and may wait.
+    // One attempt; false when it met a lock file not yet handed to the firebird group and may
+    // wait.
     bool tentaConectar(const OpcoesConexao& opcoes, bool podeEsperar);
     void montaParametrosTransacao(const OpcoesConexao& opcoes);
     void desconecta();

@@ -36,5 +36,5 @@ QString TextoErroFirebird(Firebird::IUtil* util, Firebird::IStatus* status);
 ErroConexao ErroDeConexao(Firebird::IUtil* util, Firebird::IStatus* status, const QString& banco);
 
 // Whether a failed attachment only met lock files that another process of the shared mode had
-// just made and not yet opened to every user.
+// just made and not yet handed to the firebird group.
 bool BloqueioAindaFechado(Firebird::IStatus* status);

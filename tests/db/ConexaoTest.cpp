@@ -129,7 +129,7 @@ TEST_F(Conexao, BibliotecaClienteAusenteNomeiaABiblioteca)
 TEST_F(Conexao, NomesWindowsDoClienteUsamOClienteDoSistema)
 {
     for (const QString nome : {"fbclient.dll", "FBCLIENT.DLL", "gds32.DLL", "libfbclient.so.2",
-                               "/usr/lib/x86_64-linux-gnu/libfbclient.so.2"}) {
+                               PEL_PASTA_BIBLIOTECAS "/libfbclient.so.2"}) {
         SCOPED_TRACE(nome.toStdString());
         TSQLConnection conexao;
         ConfiguraConexao(conexao, banco_);

@@ -3,12 +3,19 @@
 #include "db/SQLConnection.h"
 #include "platform/AmbienteFirebird.h"
 #include "tests/db/BancoTeste.h"
+#include "tests/support/PastaTemporaria.h"
 #include "tools/ExecutorIsql.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <memory>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,20 +66,30 @@ Recusa tentaAbrir(const QString& database, const QString& senha = SenhaBanco,
     return recusa;
 }
 
-// le_exercicio on `banco` with the batch, as `usuario` ("" for this process's user).
-QProcess* iniciaLeitura(const QString& banco, const QString& usuario = QString())
+// How le_exercicio is run: as this process's user, or as "nobody" (through setpriv) in the group
+// firebird, which may open local years, or outside it.
+const QStringList comoEsteUsuario;
+const QStringList comoNobodyNoGrupo = {"--reuid=nobody", "--regid=nogroup", "--groups=firebird"};
+const QStringList comoNobodyForaDoGrupo = {"--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+
+// le_exercicio on `banco` with the batch, run `como`, with `pastaBloqueios` as its lock folder
+// ("" for this process's own).
+QProcess* iniciaLeitura(const QString& banco, const QStringList& como = comoEsteUsuario,
+                        const QString& pastaBloqueios = QString())
 {
     auto* leitura = new QProcess;
+    if (!pastaBloqueios.isEmpty()) {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert("FIREBIRD_LOCK", pastaBloqueios);
+        leitura->setProcessEnvironment(ambiente);
+    }
     QStringList argumentos = {banco};
     argumentos << lote;
     const QString programa = QCoreApplication::applicationDirPath() + "/le_exercicio";
-    if (usuario.isEmpty()) {
+    if (como.isEmpty())
         leitura->start(programa, argumentos);
-    } else {
-        argumentos.prepend(programa);
-        argumentos = QStringList{"--reuid=" + usuario, "--regid=nogroup", "--clear-groups"} + argumentos;
-        leitura->start("setpriv", argumentos);
-    }
+    else
+        leitura->start("setpriv", como + QStringList{programa} + argumentos);
     return leitura;
 }
 
@@ -138,28 +155,149 @@ TEST_F(ModoCompartilhado, IsqlNoModoDoProgramaLeOExercicioAberto)
                                                   "SET LIST ON;\nSELECT CLNT1 AS V FROM CADCLI;\n",
                                               ModoIsql::Programa);
     EXPECT_TRUE(saida.contains("Prefeitura Municipal de Exemplo")) << saida.toStdString();
-    // isql, run by root, handed the lock files it opened back to the firebird group; open them
-    // to every user again, as the program does after its attachments, for the tests that
-    // read as another user beside this one.
-    AbreBloqueiosATodos();
     EXPECT_TRUE(conexao_.Connected());
     EXPECT_EQ(linhasLidas(conexao_), linhasDoLote);
 }
 
-// A year that root holds open is read by "nobody" at the same time: the lock files the engine
-// makes for root are opened to every user. Root passes every permission check, so the reading
-// user must be another one.
-TEST_F(ModoCompartilhado, OutroUsuarioLeOExercicioQueORootTemAberto)
+// The entries of `pasta` by name, for comparing and reporting.
+std::string entradas(const QString& pasta)
+{
+    return QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).join(' ').toStdString();
+}
+
+// The entries of `pasta` that any user may use (the others' bits), with their modes.
+QStringList abertosATodos(const QString& pasta)
+{
+    QStringList abertos;
+    for (const QFileInfo& item : QDir(pasta).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+        struct stat info{};
+        if (lstat(QFile::encodeName(item.filePath()).constData(), &info) == 0 && (info.st_mode & S_IRWXO) != 0)
+            abertos << item.fileName() + " " + QString::number(info.st_mode & 07777, 8);
+    }
+    return abertos;
+}
+
+// A year that root holds open is read at the same time by a user of the group firebird, through
+// the lock files as the engine makes them (group firebird), none of them open to every user.
+// Root passes every permission check, so the reading user must be another one.
+TEST_F(ModoCompartilhado, UsuarioDoGrupoLeOExercicioQueORootTemAberto)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to run the reading as another user";
     ASSERT_EQ(linhasLidas(conexao_), linhasDoLote);
-    EXPECT_EQ(resultado(iniciaLeitura(banco_, "nobody")), linhasDoLote);
+    EXPECT_EQ(resultado(iniciaLeitura(banco_, comoNobodyNoGrupo)), linhasDoLote);
     EXPECT_EQ(linhasLidas(conexao_), linhasDoLote);
+    EXPECT_EQ(abertosATodos(PastaBloqueiosFirebird()).join(", ").toStdString(), "");
+}
 
-    struct stat pasta{};
-    ASSERT_EQ(lstat(QFile::encodeName(PastaBloqueiosFirebird()).constData(), &pasta), 0);
-    EXPECT_EQ(pasta.st_mode & 07777, 01777u);
+// A lock folder as another user may have left it (played by "nobody"), each in a place of the
+// test's own given to the reading as FIREBIRD_LOCK: the reading is refused with what to do, and
+// nothing in or behind the folder changes. Made by root where it is missing, as the Firebird
+// package makes it.
+TEST_F(ModoCompartilhado, PastaDeBloqueiosQueOutroUsuarioPrepararaERecusada)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to play another user";
+    const auto executa = [](const QStringList& como, const QString& comando) {
+        QProcess processo;
+        processo.start("setpriv", como + QStringList{"sh", "-c", comando});
+        return processo.waitForFinished(30000) && processo.exitStatus() == QProcess::NormalExit &&
+               processo.exitCode() == 0;
+    };
+    // Root's files the planted links point to, as the reading must leave them.
+    const PastaTemporaria alvos;
+    const QString segredo = alvos.Escreve("segredo", "dados do root\n");
+    const QString outro = alvos.Escreve("outro", "mais dados do root\n");
+    for (const QString& alvo : {segredo, outro})
+        ASSERT_EQ(chmod(QFile::encodeName(alvo).constData(), 0600), 0);
+    const auto estado = [](const QString& arquivo) {
+        struct stat info{};
+        lstat(QFile::encodeName(arquivo).constData(), &info);
+        QFile f(arquivo);
+        f.open(QIODevice::ReadOnly);
+        return QStringList{QString::number(info.st_uid), QString::number(info.st_gid),
+                           QString::number(info.st_mode & 07777, 8), QString::fromUtf8(f.readAll())};
+    };
+    const QStringList segredoAntes = estado(segredo), outroAntes = estado(outro);
+
+    const struct {
+        const char* caso;
+        QStringList como;   // who reads the year
+        // Prepares the folder `pasta` in a place "nobody" owns; false when it could not.
+        std::function<bool(const QString& pasta)> prepara;
+        const char* motivo;   // in the refusal; "" when the reading succeeds
+    } casos[] = {
+        {"pasta plantada com links para arquivos do root", comoEsteUsuario,
+         [&](const QString& pasta) {
+             return executa(comoNobodyForaDoGrupo, "mkdir -m 1777 '" + pasta + "' && ln -s '" + segredo + "' '" +
+                                                       pasta + "/fb_init' && ln -s '" + outro + "' '" + pasta +
+                                                       "/fb12_trace'");
+         },
+         "pertence ao usuário nobody"},
+        {"link para uma pasta do root", comoEsteUsuario,
+         [&](const QString& pasta) {
+             return executa(comoNobodyForaDoGrupo, "ln -s '" + alvos.Caminho() + "' '" + pasta + "'");
+         },
+         "é um link"},
+        {"pasta do root aberta a todos", comoEsteUsuario,
+         [](const QString& pasta) { return mkdir(QFile::encodeName(pasta).constData(), 0700) == 0 &&
+                                           chmod(QFile::encodeName(pasta).constData(), 01777) == 0; },
+         "pode ser alterada por qualquer usuário"},
+        {"usuário fora do grupo firebird", comoNobodyForaDoGrupo,
+         [&](const QString& pasta) {
+             return executa(comoEsteUsuario, "install -d -m 0770 -o firebird -g firebird '" + pasta + "'");
+         },
+         "adduser nobody firebird"},
+        {"ausente, lida por um usuário do grupo", comoNobodyNoGrupo, [](const QString&) { return true; },
+         "install -d -m 0770 -o firebird -g firebird"},
+        {"ausente, lida pelo root", comoEsteUsuario, [](const QString&) { return true; }, ""},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        const PastaTemporaria lugar;
+        ASSERT_EQ(chown(QFile::encodeName(lugar.Caminho()).constData(), 65534, 65534), 0);
+        const QString pasta = lugar.Caminho() + "bloqueios";
+        ASSERT_TRUE(caso.prepara(pasta));
+        const auto existe = [&] { return QFileInfo::exists(pasta) || QFileInfo(pasta).isSymLink(); };
+        const bool existia = existe();
+        const std::string antes = entradas(pasta);
+
+        const std::unique_ptr<QProcess> leitura(iniciaLeitura(banco_, caso.como, pasta));
+        ASSERT_TRUE(leitura->waitForFinished(120000));
+        const QString erros = QString::fromUtf8(leitura->readAllStandardError());
+        if (*caso.motivo == '\0') {
+            EXPECT_EQ(leitura->exitCode(), 0) << erros.toStdString();
+            EXPECT_EQ(QString::fromUtf8(leitura->readAllStandardOutput()), linhasDoLote);
+            struct stat info{};
+            ASSERT_EQ(lstat(QFile::encodeName(pasta).constData(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, 0770u);
+            EXPECT_EQ(info.st_uid, getpwnam("firebird")->pw_uid);
+            EXPECT_EQ(info.st_gid, getgrnam("firebird")->gr_gid);
+            EXPECT_EQ(abertosATodos(pasta).join(", ").toStdString(), "");
+            continue;
+        }
+        EXPECT_EQ(leitura->exitCode(), 1);
+        EXPECT_TRUE(erros.contains(pasta) && erros.contains(QString::fromUtf8(caso.motivo))) << erros.toStdString();
+        EXPECT_EQ(existe(), existia);
+        EXPECT_EQ(entradas(pasta), antes);
+    }
+    EXPECT_EQ(estado(segredo), segredoAntes);
+    EXPECT_EQ(estado(outro), outroAntes);
+    EXPECT_EQ(entradas(alvos.Caminho()), "outro segredo");
+}
+
+// A server's year does not go through the lock folder: a user outside the group firebird reads
+// it, whatever that folder is.
+TEST_F(ModoCompartilhado, UsuarioForaDoGrupoLeOExercicioDoServidor)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to run the reading as another user";
+    if (ServidorTeste().isEmpty())
+        GTEST_SKIP() << "no Firebird server for this run (PEL_SERVIDOR_TESTE unset)";
+    const PastaTemporaria lugar;
+    EXPECT_EQ(resultado(iniciaLeitura(ServidorTeste() + ":" + banco_, comoNobodyForaDoGrupo,
+                                      lugar.Caminho() + "ausente")),
+              linhasDoLote);
 }
 
 // Every reason with its real cause, on the embedded engine and on a silent listener.

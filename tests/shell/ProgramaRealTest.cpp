@@ -325,14 +325,15 @@ TEST(ProgramaReal, SinalDeEncerramentoTerminaOProgramaELiberaABase)
     }
 }
 
-// Whether a statement reading the body's record runs on the server for the program's user.
+// Whether a statement reading the body's record runs on the server for the program's user. This
+// very query names the table and runs too: its own attachment is left out.
 bool LeituraDoCadastroEmCurso(const QString& banco)
 {
     try {
         const QString saida = ExecutaIsqlComSaida(
             "CONNECT " + LiteralSql(banco) + " USER 'KWDTAVO8' PASSWORD 'mulv';\nSET LIST ON;\n"
             "SELECT COUNT(*) AS EM_CURSO FROM MON$STATEMENTS WHERE MON$STATE = 1 "
-            "AND MON$SQL_TEXT CONTAINING 'CADCLI';\n");
+            "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING 'CADCLI';\n");
         return QRegularExpression(QStringLiteral("EM_CURSO\\s+([1-9])")).match(saida).hasMatch();
     } catch (const Erro&) {
         return false;

@@ -26,7 +26,7 @@ AmbientePrograma::~AmbientePrograma() { Desconecta(); }
 
 void AmbientePrograma::ServidoPor(const QString& host)
 {
-    ServidorFirebird::AbreParaOServidor(base_->Caminho());
+    ServidorFirebird::AbreParaOServidor(pasta_.Caminho(), base_->Caminho());
     TIniFile(pasta_.Caminho() + "TAVO.INI")
         .WriteString("TAVO", "Caminho_Base_Dados", host + ":" + pasta_.Caminho() + "base/");
 }

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <csignal>
+#include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -58,12 +60,26 @@ void ServidorFirebird::Para() { ::kill(pid_, SIGSTOP); }
 
 void ServidorFirebird::Continua() { ::kill(pid_, SIGCONT); }
 
-void ServidorFirebird::AbreParaOServidor(const QString& arquivo)
+void ServidorFirebird::AbreParaOServidor(const QString& pastaDoTeste, const QString& arquivo)
 {
-    QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
-                                       QFile::ReadOther | QFile::WriteOther);
-    for (QDir pasta = QFileInfo(arquivo).absoluteDir(); !pasta.isRoot(); pasta.cdUp()) {
-        const QFileInfo info(pasta.path());
-        QFile::setPermissions(pasta.path(), info.permissions() | QFile::ExeOther | QFile::ExeGroup);
+    // The folders from the test's own down to the file; nothing above it is ever touched.
+    const QString limite = QDir(pastaDoTeste).absolutePath();
+    QStringList pastas;
+    for (QDir pasta = QFileInfo(arquivo).absoluteDir(); pasta.absolutePath() != limite; pasta.cdUp()) {
+        if (pasta.isRoot())
+            throw std::runtime_error("the database is not inside the test's folder");
+        pastas << pasta.absolutePath();
     }
+    pastas << limite;
+    // Bits added to the mode as it is (chmod, not QFile::setPermissions, which would drop the
+    // sticky and set-group bits).
+    const auto acrescenta = [](const QString& caminho, mode_t bits) {
+        struct stat info{};
+        const QByteArray nome = QFile::encodeName(caminho);
+        if (::stat(nome.constData(), &info) != 0 || ::chmod(nome.constData(), (info.st_mode & 07777) | bits) != 0)
+            throw std::runtime_error("cannot open to the server: " + caminho.toStdString());
+    };
+    acrescenta(arquivo, S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
+    for (const QString& pasta : pastas)
+        acrescenta(pasta, S_IXGRP | S_IXOTH);
 }

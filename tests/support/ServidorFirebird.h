@@ -27,9 +27,11 @@ public:
     void Para();
     void Continua();
 
-    // Lets the server reach a database file made by the test: its folders are opened for
-    // passing through, the file for reading and writing.
-    static void AbreParaOServidor(const QString& arquivo);
+    // Lets the server reach a database file made by the test inside `pastaDoTeste`, a folder of
+    // the test's own: the folders from there down to the file are opened for passing through,
+    // the file for reading and writing. Nothing above `pastaDoTeste` changes (the folder that
+    // holds it must be passable already, as the temporary folder is).
+    static void AbreParaOServidor(const QString& pastaDoTeste, const QString& arquivo);
 
 private:
     QString pasta_;   // the script's folder for this server
