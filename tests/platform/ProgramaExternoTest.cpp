@@ -106,7 +106,7 @@ TEST(ProgramaExterno, RunToItsEndGetsTheBytesAndIsStoppedAtItsLimit)
     ASSERT_TRUE(entrada.open(QIODevice::ReadOnly));
     EXPECT_EQ(entrada.readAll(), bytes);
 
-    ProgramaFalso parado(kPrograma, "sleep 60");
+    ProgramaFalso parado(kPrograma, "exec sleep 60");
     try {
         Ferramenta().Executa({}, 2000);
         ADD_FAILURE() << "no error";
