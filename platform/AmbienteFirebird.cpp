@@ -1,6 +1,7 @@
 #include "platform/AmbienteFirebird.h"
 
 #include "platform/Erro.h"
+#include "platform/Mensagens.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -264,12 +264,12 @@ QString PreparaRaizFirebird()
         const bool tomado = QFileInfo(lugar).exists() || QFileInfo(lugar).isSymLink();
         raiz = raizTemporaria();
         const QString aviso =
-            tomado ? QStringLiteral("Aviso: a pasta \"%1\" é um link, é de outro usuário ou está aberta a outros; a "
+            tomado ? QStringLiteral("A pasta \"%1\" é um link, é de outro usuário ou está aberta a outros; a "
                                     "configuração do Firebird desta execução fica em \"%2\". Para voltar a usá-la, "
                                     "renomeie-a: mv \"%1\" \"%1.antiga\"")
-                   : QStringLiteral("Aviso: a pasta \"%1\" não pôde ser criada; a configuração do Firebird desta "
+                   : QStringLiteral("A pasta \"%1\" não pôde ser criada; a configuração do Firebird desta "
                                     "execução fica em \"%2\".");
-        std::fprintf(stderr, "%s\n", aviso.arg(lugar, raiz).toLocal8Bit().constData());
+        MostraMensagem(aviso.arg(lugar, raiz), QStringLiteral("Atenção"), IconeMensagem::Aviso);
     }
     preencheRaiz(raiz);
     return raiz;

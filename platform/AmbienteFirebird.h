@@ -32,7 +32,7 @@ QString RaizFirebird();
 QString PastaBloqueiosFirebird();
 
 // Makes (or repairs) the root and returns its folder: RaizFirebird(), or a fresh folder of its
-// own in the temporary folder when that place is taken or cannot be made (said on stderr).
+// own in the temporary folder when that place is taken or cannot be made (a warning is shown).
 // Raises Erro when Firebird is not installed or nothing can be made.
 QString PreparaRaizFirebird();
 

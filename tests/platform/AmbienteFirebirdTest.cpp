@@ -3,6 +3,7 @@
 #include "platform/AmbienteFirebird.h"
 #include "platform/Erro.h"
 #include "tests/config/VariavelAmbiente.h"
+#include "tests/support/GravadorMensagens.h"
 #include "tests/support/PastaTemporaria.h"
 
 #include <QDir>
@@ -188,15 +189,16 @@ TEST_F(RaizFirebirdTeste, LugarTomadoPorOutroDaLugarAUmaRaizPropria)
         struct stat antes{};
         ASSERT_EQ(lstat(QFile::encodeName(lugar).constData(), &antes), 0);
 
-        testing::internal::CaptureStderr();
         QString raiz;
+        GravadorMensagens gravador;
         try {
             raiz = PreparaRaizFirebird();
         } catch (const Erro& e) {
             ADD_FAILURE() << e.what();
         }
-        const std::string aviso = testing::internal::GetCapturedStderr();
-        EXPECT_NE(aviso.find(lugar.toStdString()), std::string::npos) << aviso;
+        ASSERT_EQ(gravador.mensagens.size(), 1u);
+        EXPECT_EQ(gravador.mensagens[0].icone, IconeMensagem::Aviso);
+        EXPECT_TRUE(gravador.mensagens[0].texto.contains(lugar)) << gravador.mensagens[0].texto.toStdString();
         EXPECT_TRUE(raiz.startsWith(temporaria_ + "/tavo-firebird-")) << raiz.toStdString();
         const QFileInfo info(raiz);
         EXPECT_TRUE(info.isDir() && !info.isSymLink() && info.ownerId() == geteuid());
