@@ -300,9 +300,11 @@ private:
 
 class JanelaQuadro3NoServidor : public JanelaQuadro3 {
 protected:
+    // A server whose attachments keep page caches of their own, so that the statement's queries
+    // run side by side there, on the extra attachments too.
     void SetUp() override
     {
-        servidor_.emplace();
+        servidor_.emplace("SuperClassic");
         if (!servidor_->Ativo())
             GTEST_SKIP() << "no private Firebird server: " << servidor_->Motivo().toStdString();
     }
