@@ -7,7 +7,7 @@
 #include "db/SQLConnection.h"
 #include "tests/db/BancoTeste.h"
 #include "tests/support/GravadorMensagens.h"
-#include "tests/support/ServidorFirebird.h"
+#include "tools/ServidorFirebird.h"
 
 #include <gtest/gtest.h>
 

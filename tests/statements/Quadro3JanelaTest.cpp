@@ -9,7 +9,7 @@
 #include "tests/statements/CancelaAguarde.h"
 #include "tests/statements/TabelaDemorada.h"
 #include "tests/support/PastaTemporaria.h"
-#include "tests/support/ServidorFirebird.h"
+#include "tools/ServidorFirebird.h"
 #include "tests/support/TeclaNaFila.h"
 #include "tools/ExecutorIsql.h"
 #include "tools/LoteInsercao.h"

@@ -1,4 +1,4 @@
-#include "tests/support/ServidorFirebird.h"
+#include "tools/ServidorFirebird.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,8 +65,12 @@ void ServidorFirebird::AbreParaOServidor(const QString& arquivo)
 {
     QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
                                        QFile::ReadOther | QFile::WriteOther);
+    // Only a folder that lacks the bits is changed: rewriting one that has them, /tmp among
+    // them, would drop the bits QFile does not write (the sticky bit).
+    const QFile::Permissions passagem = QFile::ExeOther | QFile::ExeGroup;
     for (QDir pasta = QFileInfo(arquivo).absoluteDir(); !pasta.isRoot(); pasta.cdUp()) {
-        const QFileInfo info(pasta.path());
-        QFile::setPermissions(pasta.path(), info.permissions() | QFile::ExeOther | QFile::ExeGroup);
+        const QFile::Permissions atuais = QFileInfo(pasta.path()).permissions();
+        if ((atuais & passagem) != passagem)
+            QFile::setPermissions(pasta.path(), atuais | passagem);
     }
 }

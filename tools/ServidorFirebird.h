@@ -1,7 +1,7 @@
 #pragma once
-// A Firebird server of the test's own, for the tests that must stop the server process in the
-// middle of a statement (SIGSTOP) without touching a server that other tests share, or that
-// need a server in a given mode: one more
+// A Firebird server of the caller's own, for the tests that must stop the server process in the
+// middle of a statement (SIGSTOP) without touching a server that other tests share, and for
+// the tests and benchmarks that need a server in a given mode: one more
 // server of scripts/firebird-test-server.sh, on a free loopback port with a private root and
 // security database. Needs root (the server runs as the user firebird) and the Firebird 3
 // server package.
@@ -29,8 +29,8 @@ public:
     void Para();
     void Continua();
 
-    // Lets the server reach a database file made by the test: its folders are opened for
-    // passing through, the file for reading and writing.
+    // Lets the server reach a database file made by the caller: its folders are opened for
+    // passing through where they are not, the file for reading and writing.
     static void AbreParaOServidor(const QString& arquivo);
 
 private:
