@@ -4,27 +4,34 @@
 // the goal, and checks that every cell of every run equals the run whose queries went one
 // after another.
 //
-//   bench_quadros [lines] [rounds] [reduzidos]      (defaults 1000000 and 3)
+//   bench_quadros [lines] [rounds] [reduzidos] [servidor|Super|SuperClassic]
+//                                                  (defaults 1000000, 3, embedded engine)
 //
 // The year is built by criar-base (the demonstration year plus `lines` generated journal
 // lines; with "reduzidos", indexed as some real years are: RECTAB without key, the journal
-// indexed on DATAE and BALCO only) and opened by the data module as the program opens it. Each round runs the
-// generator once and the queries once, alternating which goes first; the verdict is the
-// median of the rounds' ratios, with the CPU seconds of both sides, their peak memory and the
-// machine's load. Beside it: the longest query over the sum, and one over the
-// cores, the two floors that running side by side cannot go under. At the end, Quadro 3's
-// committed expense read with more of its joins each time, alone and in as many copies side by
-// side as cores, shows which part of the work stops spreading over the cores.
+// indexed on DATAE and BALCO only) and opened by the data module as the program opens it: by
+// the embedded engine, or through a private Firebird server of scripts/firebird-test-server.sh
+// in the mode named ("servidor": Super, Firebird's default, then SuperClassic), the
+// configuration naming the server in front of the database root as an office's does; the
+// cells must then also be the same in every mode. Each round runs the generator once and the
+// queries once, alternating which goes first; the verdict is the median of the rounds' ratios,
+// with the CPU seconds of both sides, their peak memory and the machine's load. Beside it: the
+// longest query over the sum, and one over the cores, the two floors that running side by side
+// cannot go under. At the end, on the embedded engine, Quadro 3's committed expense read with
+// more of its joins each time, alone and in as many copies side by side as cores, shows which
+// part of the work stops spreading over the cores.
 #include "RazaoPorRodada.h"
 #include "config/BaseDados.h"
 #include "dataset/ClientDataSet.h"
 #include "platform/Caminhos.h"
 #include "platform/Erro.h"
+#include "platform/IniFile.h"
 #include "statements/UClasseEnsinoQuadro1.h"
 #include "statements/UClasseEnsinoQuadro2.h"
 #include "statements/UClasseEnsinoQuadro3.h"
 #include "statements/UClasseEnsinoQuadro5.h"
 #include "tools/IniLocal.h"
+#include "tools/ServidorFirebird.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -56,9 +63,17 @@ public:
 
 double segundos(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e9; }
 
-// Every statement, on both shapes of year: side by side in at most half the time of its
-// queries one after another, and never slower than them.
-constexpr double metaRazao = 0.5;
+// The goal of every statement on both shapes of year.
+struct Meta {
+    double razao;          // the median ratio at most this
+    bool nenhumaAcimaDe1;  // and no round slower than the queries one after another
+};
+// Side by side, in at most half the time of its queries one after another, never slower.
+constexpr Meta metaLadoALado{0.5, true};
+// On a server in Super mode, whose attachments share one page cache, the queries run one after
+// another on the one connection: both sides of a round do the same work, and the machine's
+// moments put single rounds on either side of 1.
+constexpr Meta metaSuper{1.0, false};
 
 using Celulas = std::vector<std::vector<QString>>;   // per table, every row's fields joined
 
@@ -182,7 +197,8 @@ void escala(const char* nome, const QString& sql, unsigned nucleos)
     std::fflush(stdout);
 }
 
-void medeQuadro(const Quadro& quadro, int rodadas, unsigned nucleos)
+// Measures `quadro`; the cells of its run one query after another.
+Celulas medeQuadro(const Quadro& quadro, int rodadas, unsigned nucleos, const Meta& meta)
 {
     // A first run, its queries one after another, records them and gives the reference cells.
     Celulas referencia;
@@ -221,7 +237,8 @@ void medeQuadro(const Quadro& quadro, int rodadas, unsigned nucleos)
     std::size_t linhas = 0;
     for (const std::vector<QString>& tabela : referencia)
         linhas += tabela.size();
-    std::printf("%s: %zu consultas, %zu linhas nas tabelas\n", quadro.nome, gravador.textos.size(), linhas);
+    std::printf("%s: %zu consultas, %zu linhas nas tabelas, %d anexos além da conexão\n", quadro.nome,
+                gravador.textos.size(), linhas, dm->Conexao.AnexosExtras());
     std::printf("  gerador %.3f s   consultas uma após outra %.3f s   razão %.3f (%.3f a %.3f)\n", razao.Medido(),
                 razao.Referencia(), razao.Razao(), razao.MenorRazao(), razao.MaiorRazao());
     std::printf("  CPU: gerador %.2f s, uma após outra %.2f s (razão %.2f)   memória de pico: gerador %.0f MB, "
@@ -233,11 +250,13 @@ void medeQuadro(const Quadro& quadro, int rodadas, unsigned nucleos)
                 1.0 / nucleos);
     std::printf("  células iguais às da execução uma após outra: %s\n",
                 diferentes == 0 ? "sim, em todas as rodadas" : "NÃO");
-    std::printf("  meta: razão até %.2f, nenhuma rodada acima de 1: %s\n", metaRazao,
-                razao.Razao() <= metaRazao && razao.MaiorRazao() <= 1.0 ? "dentro da meta" : "ACIMA DA META");
+    std::printf("  meta: razão até %.2f%s: %s\n", meta.razao, meta.nenhumaAcimaDe1 ? ", nenhuma rodada acima de 1" : "",
+                razao.Razao() <= meta.razao && (!meta.nenhumaAcimaDe1 || razao.MaiorRazao() <= 1.0) ? "dentro da meta"
+                                                                                                     : "ACIMA DA META");
     std::fflush(stdout);
     if (quadro.longa)
         *quadro.longa = gravador.textos[std::max_element(cada.begin(), cada.end()) - cada.begin()];
+    return referencia;
 }
 
 void periodoAnual()
@@ -280,8 +299,30 @@ const char* const empenhadoComDotacaoEEmpenho =
     "LEFT JOIN DESPES E ON E.PKEMP = P.PKEMP WHERE P.BALCO LIKE '62213%' AND P.DATAE <= '31.12.2013' "
     "GROUP BY 1, 2, 3, 4, 5, 6";
 
-// Builds the year with criar-base, then measures each statement; the exit code.
-int executa(qint64 linhas, int rodadas, bool indicesReduzidos)
+// Measures every statement on the data module's year; the cells of each statement's run one
+// query after another.
+std::vector<Celulas> medeQuadros(int rodadas, const Meta& meta)
+{
+    UClasseEnsinoQuadro1::AtualizaCodigosNumericosReceita();
+    periodoAnual();
+
+    const unsigned nucleos = std::max(1u, std::thread::hardware_concurrency());
+    const CacheDoMotor cache = dm->Conexao.Cache();
+    std::printf("cache de páginas do motor: %s\n", cache == CacheDoMotor::Compartilhado ? "um só, de todos os anexos"
+                                                     : cache == CacheDoMotor::PorAnexo ? "um por anexo"
+                                                                                       : "desconhecido");
+    std::printf("%u núcleos; %d rodadas (tempos: mediana; razão: mediana das razões de cada rodada, menor a "
+                "maior)\n",
+                nucleos, rodadas);
+    std::vector<Celulas> celulasPorQuadro;
+    for (const Quadro& quadro : quadros)
+        celulasPorQuadro.push_back(medeQuadro(quadro, rodadas, nucleos, meta));
+    return celulasPorQuadro;
+}
+
+// Builds the year with criar-base, then measures each statement on the embedded engine or on
+// private servers in `modos`; the exit code.
+int executa(qint64 linhas, int rodadas, bool indicesReduzidos, const QStringList& modos)
 {
     QTemporaryDir pastaPrograma;
     const QString pasta = pastaPrograma.path() + "/";
@@ -311,22 +352,42 @@ int executa(qint64 linhas, int rodadas, bool indicesReduzidos)
     EscreveIniLocal(pasta, pasta + "base/", 2013);
     std::printf("  pronto em %.1f s\n", carga.elapsed() / 1000.0);
 
-    const std::unique_ptr<Tdm> modulo = Tdm::Cria();
-    if (!modulo)
-        return 1;
-    UClasseEnsinoQuadro1::AtualizaCodigosNumericosReceita();
-    periodoAnual();
+    if (modos.isEmpty()) {
+        const std::unique_ptr<Tdm> modulo = Tdm::Cria();
+        if (!modulo)
+            return 1;
+        medeQuadros(rodadas, metaLadoALado);
+        const unsigned nucleos = std::max(1u, std::thread::hardware_concurrency());
+        std::printf("Onde o lado a lado deixa de render, no empenhado do Quadro 3:\n");
+        escala("só as linhas do diário", empenhadoSoDiario, nucleos);
+        escala("com dotação e empenho", empenhadoComDotacaoEEmpenho, nucleos);
+        escala("e as quatro tabelas de nomes (o Quadro 3)", maisLongaQuadro3, nucleos);
+        return 0;
+    }
 
-    const unsigned nucleos = std::max(1u, std::thread::hardware_concurrency());
-    std::printf("%u núcleos; %d rodadas (tempos: mediana; razão: mediana das razões de cada rodada, menor a "
-                "maior)\n",
-                nucleos, rodadas);
-    for (const Quadro& quadro : quadros)
-        medeQuadro(quadro, rodadas, nucleos);
-    std::printf("Onde o lado a lado deixa de render, no empenhado do Quadro 3:\n");
-    escala("só as linhas do diário", empenhadoSoDiario, nucleos);
-    escala("com dotação e empenho", empenhadoComDotacaoEEmpenho, nucleos);
-    escala("e as quatro tabelas de nomes (o Quadro 3)", maisLongaQuadro3, nucleos);
+    ServidorFirebird::AbreParaOServidor(pasta, pasta + "base/ARQ2013/TAVO2013.FDB");
+    std::vector<Celulas> primeiroModo;
+    bool iguais = true;
+    for (const QString& modo : modos) {
+        const ServidorFirebird servidor(modo);
+        if (!servidor.Ativo()) {
+            std::fprintf(stderr, "O servidor Firebird em modo %s não foi iniciado: %s\n", qPrintable(modo),
+                         qPrintable(servidor.Motivo()));
+            return 1;
+        }
+        TIniFile(pasta + "TAVO.INI").WriteString("TAVO", "Caminho_Base_Dados", servidor.Host() + ":" + pasta + "base/");
+        std::printf("Servidor Firebird em modo %s (%s):\n", qPrintable(modo), qPrintable(servidor.Host()));
+        std::fflush(stdout);
+        const std::unique_ptr<Tdm> modulo = Tdm::Cria();
+        if (!modulo)
+            return 1;
+        const std::vector<Celulas> celulas = medeQuadros(rodadas, modo == "Super" ? metaSuper : metaLadoALado);
+        if (primeiroModo.empty())
+            primeiroModo = celulas;
+        iguais = iguais && celulas == primeiroModo;
+    }
+    if (modos.size() > 1)
+        std::printf("Células iguais nos modos %s: %s\n", qPrintable(modos.join(", ")), iguais ? "sim" : "NÃO");
     return 0;
 }
 
@@ -338,9 +399,13 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
     try {
+        const QString onde = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
+        const QStringList modos = onde == "servidor" ? QStringList{"Super", "SuperClassic"}
+                                  : onde.isEmpty()   ? QStringList{}
+                                                     : QStringList{onde};
         return executa(argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000,
                        argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 3,
-                       argc > 3 && QByteArray(argv[3]) == "reduzidos");
+                       argc > 3 && QByteArray(argv[3]) == "reduzidos", modos);
     } catch (const Erro& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

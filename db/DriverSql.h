@@ -60,6 +60,14 @@ private:
     QString explicacao_;
 };
 
+// How the engine that serves an attachment keeps the database's pages in memory, as the
+// database itself reports it.
+enum class CacheDoMotor {
+    Compartilhado,   // one cache for every attachment of the engine (Firebird's Super mode)
+    PorAnexo,        // a cache per attachment (SuperClassic and Classic modes)
+    Desconhecido,    // the database did not answer the question
+};
+
 // A connection serves one thread at a time; different connections may serve different threads
 // at once.
 class ConexaoDriver {
@@ -78,6 +86,9 @@ public:
     // request to end, as Interrompe sends, would wait on for ever). The attachment is of no
     // further use but to be destroyed.
     virtual void Abandona() = 0;
+    // Asks the database how its engine caches pages. Never raises: a request that fails, or an
+    // answer this driver does not know, is Desconhecido.
+    virtual CacheDoMotor Cache() = 0;
 };
 
 class DriverSql {

@@ -1,5 +1,6 @@
 #include "db/SQLConnection.h"
 
+#include "db/LarguraLote.h"
 #include "platform/Caminhos.h"
 #include "platform/Encerramento.h"
 
@@ -152,6 +153,7 @@ void TSQLConnection::Close()
     const std::lock_guard trava(trocaConexao_);
     anexos_.clear();
     conexao_.reset();
+    cache_.reset();
     abandonada_ = false;
 }
 
@@ -186,6 +188,14 @@ ResultadoSql TSQLConnection::Executa(const QString& sql, const std::vector<Value
 {
     Open();
     return conexao_->Executa(sql, parametros);
+}
+
+CacheDoMotor TSQLConnection::Cache()
+{
+    Open();
+    if (!cache_)
+        cache_ = conexao_->Cache();
+    return *cache_;
 }
 
 namespace {
@@ -238,8 +248,8 @@ private:
 std::vector<ResultadoLote> TSQLConnection::ExecutaLote(const std::vector<QString>& sqls)
 {
     Open();
-    const std::size_t nucleos = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t extras = std::min(nucleos, sqls.size()) - std::min<std::size_t>(1, sqls.size());
+    const std::size_t extras =
+        AnexosDoLote(Cache(), sqls.size(), std::max(1u, std::thread::hardware_concurrency())) - 1;
     // Each thread owns one slot: the attachment kept from an earlier batch or the one it opens.
     {
         const std::lock_guard trava(trocaConexao_);

@@ -12,8 +12,9 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <vector>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 // Raised by a before-connect handler that has told the user why the connection must not be
 // made, and by a connection whose making was abandoned (TSQLConnection::Abandona): the
@@ -66,14 +67,20 @@ public:
 
     // Runs statements without parameters that do not depend on one another side by side, each
     // committed on its own: this connection, in the calling thread, and extra attachments to
-    // the same database, one per further core of the machine, each in a thread of its own.
-    // The extra attachments are opened with this connection's settings on first use and stay
-    // open for the next batch, until Close; one the database refuses (a limit on attachments)
-    // is done without, down to this connection alone. The results come back in the order of
-    // `sqls`, up to the first statement that failed, which holds its error: the statements
-    // after it may not have run and have no entry. After a failure every extra attachment is
-    // closed, so that none that failed stays in use.
+    // the same database, each in a thread of its own, as many as the database's engine serves
+    // faster than one after another (db/LarguraLote.h; the engine is asked once per connection,
+    // and a connection that cannot tell runs them one after another). The extra attachments
+    // are opened with this connection's settings on first use and stay open for the next batch,
+    // until Close; one the database refuses (a limit on attachments) is done without, down to
+    // this connection alone. The results come back in the order of `sqls`, up to the first
+    // statement that failed, which holds its error: the statements after it may not have run
+    // and have no entry. After a failure every extra attachment is closed, so that none that
+    // failed stays in use.
     std::vector<ResultadoLote> ExecutaLote(const std::vector<QString>& sqls);
+    // How the database's engine caches pages (connecting first when needed), which decides how
+    // many attachments a batch uses: asked of the database at the first call after connecting,
+    // and Desconhecido, without an error, when it could not tell.
+    CacheDoMotor Cache();
     // The extra attachments open now.
     int AnexosExtras() const { return static_cast<int>(anexos_.size()); }
     // From any thread: the statement running on this connection ends with an error. Nothing
@@ -100,6 +107,7 @@ private:
     std::vector<std::unique_ptr<ConexaoDriver>> anexos_;
     // The attachments being made for this connection, its before-connect handler's included.
     std::vector<std::shared_ptr<AberturaPendente>> aberturas_;
+    std::optional<CacheDoMotor> cache_;   // once asked, until Close
     // Keeps the driver's connections alive while another thread interrupts them, and guards
     // the attachments being made.
     std::mutex trocaConexao_;

@@ -3,11 +3,13 @@
 # service may be running (bound to "localhost", i.e. ::1 and/or 127.0.0.1, port 3050, owning the
 # system's security database), and other runs may have servers of their own.
 #
-#   start        Makes a folder for this server, /tmp/pel-servidor-teste.XXXXXX, and prints its
+#   start [MODE] Makes a folder for this server, /tmp/pel-servidor-teste.XXXXXX, and prints its
 #                path on stdout. The folder holds:
 #                  raiz/           the Firebird root the server sees through FIREBIRD: links to the
 #                                  system's files and a firebird.conf of its own that binds
 #                                  127.0.0.1 and the port chosen, with the security database below;
+#                                  with MODE (Super, SuperClassic or Classic) it also sets that
+#                                  ServerMode, else the server runs in the system's mode;
 #                  security3.fdb   a copy of the system's security database, in which the user
 #                                  KWDTAVO8 (password "mulv") is created before the server starts;
 #                  lock/, tmp/     the server's lock and temporary folders (FIREBIRD_LOCK,
@@ -112,13 +114,16 @@ prepara_raiz() {
 }
 
 # firebird.conf for `porta`: the system's settings, with this server's address, port and
-# security database.
+# security database, and the mode asked for at start (MODO_SERVIDOR) if any.
 configura() {
   local pasta=$1 porta=$2
   grep -viE '^[[:space:]]*(RemoteBindAddress|RemoteServicePort|SecurityDatabase)[[:space:]]*=' \
     "$RAIZ_FIREBIRD/firebird.conf" >"$pasta/raiz/firebird.conf"
   printf '\n# Test server.\nRemoteBindAddress = %s\nRemoteServicePort = %s\nSecurityDatabase = %s\n' \
     "$ENDERECO" "$porta" "$pasta/security3.fdb" >>"$pasta/raiz/firebird.conf"
+  if [ -n "$MODO_SERVIDOR" ]; then
+    printf 'ServerMode = %s\n' "$MODO_SERVIDOR" >>"$pasta/raiz/firebird.conf"
+  fi
 }
 
 # The prefix that runs a command as user firebird within the server's root and folders, in
@@ -259,11 +264,19 @@ inicia() {
   exit 1
 }
 
+MODO_SERVIDOR=
 case "${1:-}" in
-  start) inicia ;;
+  start)
+    [ $# -le 2 ] || { echo "uso: $0 start [Super|SuperClassic|Classic]" >&2; exit 2; }
+    case "${2:-}" in
+      '' | Super | SuperClassic | Classic) MODO_SERVIDOR=${2:-} ;;
+      *) echo "Modo de servidor desconhecido: $2 (use Super, SuperClassic ou Classic)." >&2; exit 2 ;;
+    esac
+    inicia
+    ;;
   stop)
     [ $# -eq 2 ] || { echo "uso: $0 stop PASTA" >&2; exit 2; }
     para "$2"
     ;;
-  *) echo "uso: $0 start | $0 stop PASTA" >&2; exit 2 ;;
+  *) echo "uso: $0 start [Super|SuperClassic|Classic] | $0 stop PASTA" >&2; exit 2 ;;
 esac

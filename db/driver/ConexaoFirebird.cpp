@@ -184,6 +184,34 @@ void ConexaoFirebird::Abandona()
     status.dispose();
 }
 
+CacheDoMotor ConexaoFirebird::Cache()
+{
+    // The database's class: "server access" where one engine serves every attachment from one
+    // page cache, "classic access" where each attachment keeps its own. The same answer comes
+    // from the embedded engine and, through the network, from a server's.
+    const unsigned char pedido[] = {isc_info_db_class, isc_info_end};
+    unsigned char resposta[16] = {};
+    CheckStatusWrapper status(mestre_->getStatus());
+    conexao_->getInfo(&status, sizeof pedido, pedido, sizeof resposta, resposta);
+    const bool falhou = status.getState() & IStatus::STATE_ERRORS;
+    status.dispose();
+    // The item, a two-byte length and a little-endian integer of that length.
+    const unsigned tamanho = resposta[1] | resposta[2] << 8;
+    if (falhou || resposta[0] != isc_info_db_class || tamanho == 0 || tamanho > 4)
+        return CacheDoMotor::Desconhecido;
+    unsigned classe = 0;
+    for (unsigned i = 0; i < tamanho; ++i)
+        classe |= static_cast<unsigned>(resposta[3 + i]) << (8 * i);
+    switch (classe) {
+    case isc_info_db_class_server_access:
+        return CacheDoMotor::Compartilhado;
+    case isc_info_db_class_classic_access:
+        return CacheDoMotor::PorAnexo;
+    default:
+        return CacheDoMotor::Desconhecido;
+    }
+}
+
 ResultadoSql ConexaoFirebird::Executa(const QString& sql, const std::vector<Value>& parametros)
 {
     const QByteArray texto = CodificaParaEnvio(sql, "O comando SQL");

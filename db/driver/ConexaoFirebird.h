@@ -26,6 +26,7 @@ public:
     ResultadoSql Executa(const QString& sql, const std::vector<Value>& parametros) override;
     void Interrompe() override;
     void Abandona() override;
+    CacheDoMotor Cache() override;
 
 private:
     void conecta(const OpcoesConexao& opcoes);

@@ -1,14 +1,19 @@
 // Statements run side by side on a connection and its extra attachments: the same results as
 // one after another, in their order; the first failure as it would have come; the extra
 // attachments bounded by the cores, closed after a failure and with the connection, and done
-// without where the database refuses them. On the embedded engine and on a real server.
+// without where the database refuses them. On the embedded engine and on a real server whose
+// attachments keep their own page caches. Then how many attachments each engine gets: the
+// engine's way of caching pages as the database reports it, in each mode a server runs in.
 #include "db/SQLConnection.h"
 #include "tests/db/BancoTeste.h"
+#include "tests/support/GravadorMensagens.h"
+#include "tools/ServidorFirebird.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -69,22 +74,16 @@ std::string Celulas(const ResultadoSql& resultado)
 
 std::size_t Nucleos() { return std::max(1u, std::thread::hardware_concurrency()); }
 
-class Lote : public testing::TestWithParam<bool> {
+// The batch tests' database, opened by the embedded engine or, once servidor_ is started,
+// through that server.
+class BancoDoLote {
 protected:
-    // Here, not in a helper: a skip only ends the test from SetUp or the test's own body.
-    void SetUp() override
-    {
-        if (GetParam() && ServidorTeste().isEmpty())
-            GTEST_SKIP() << "no Firebird server for this run (PEL_SERVIDOR_TESTE unset)";
-    }
-
     void Prepara(const QString& esquemaExtra = QString())
     {
-        const bool noServidor = GetParam();
         arquivo_ = pasta_.Caminho() + "LOTE.FDB";
         CriaBanco(arquivo_, esquemaNumeros + esquemaExtra);
         PastaServidor::LiberaParaServidor(arquivo_);
-        database_ = noServidor ? ServidorTeste() + ":" + arquivo_ : arquivo_;
+        database_ = servidor_ ? servidor_->Host() + ":" + arquivo_ : arquivo_;
         ConfiguraConexao(conexao_, database_);
     }
 
@@ -110,6 +109,18 @@ protected:
         return resultados;
     }
 
+    // The message of the database error a batch's entry holds; empty when it holds none.
+    static QString MensagemDoErro(const ResultadoLote& r)
+    {
+        if (!r.erro)
+            return QString();
+        try {
+            std::rethrow_exception(r.erro);
+        } catch (const ErroBancoDados& e) {
+            return e.Mensagem();
+        }
+    }
+
     static std::vector<std::string> Celulas(const std::vector<ResultadoLote>& lote)
     {
         std::vector<std::string> resultados;
@@ -120,9 +131,26 @@ protected:
         return resultados;
     }
 
+    // Declared first: the connection ends before its server.
+    std::optional<ServidorFirebird> servidor_;
     PastaServidor pasta_;
     QString arquivo_, database_;
     TSQLConnection conexao_;
+};
+
+// On a server, one whose attachments keep page caches of their own, which runs batches side by
+// side as the embedded engine does.
+class Lote : public BancoDoLote, public testing::TestWithParam<bool> {
+protected:
+    // Here, not in a helper: a skip only ends the test from SetUp or the test's own body.
+    void SetUp() override
+    {
+        if (!GetParam())
+            return;
+        servidor_.emplace("SuperClassic");
+        if (!servidor_->Ativo())
+            GTEST_SKIP() << "no private Firebird server: " << servidor_->Motivo().toStdString();
+    }
 };
 
 TEST_P(Lote, EveryCellAndTheOrderAreThoseOfOneStatementAfterAnother)
@@ -164,12 +192,7 @@ TEST_P(Lote, AFailureEndsTheResultsThereWithItsOwnErrorAndClosesTheExtraAttachme
     ASSERT_EQ(lote.size(), 3u);
     const std::vector<std::string> esperados = UmaAUma({sqls[0], sqls[1]});
     EXPECT_EQ(Celulas({lote[0], lote[1]}), esperados);
-    ASSERT_TRUE(lote[2].erro);
-    try {
-        std::rethrow_exception(lote[2].erro);
-    } catch (const ErroBancoDados& e) {
-        EXPECT_EQ(e.Mensagem(), mensagemSozinha);
-    }
+    EXPECT_EQ(MensagemDoErro(lote[2]), mensagemSozinha);
     EXPECT_EQ(conexao_.AnexosExtras(), 0);
     EXPECT_EQ(AnexosDoUsuario(conexao_), 1);
     // The next batch opens its attachments again.
@@ -236,12 +259,8 @@ TEST_P(Lote, InterruptingTheConnectionEndsTheWholeBatchAtOnce)
     interruptor.join();
 
     ASSERT_FALSE(lote.empty());
-    ASSERT_TRUE(lote.back().erro);
-    try {
-        std::rethrow_exception(lote.back().erro);
-    } catch (const ErroBancoDados& e) {
-        EXPECT_TRUE(e.Mensagem().contains("cancelled")) << e.Mensagem().toStdString();
-    }
+    const QString erro = MensagemDoErro(lote.back());
+    EXPECT_TRUE(erro.contains("cancelled")) << erro.toStdString();
     EXPECT_EQ(conexao_.AnexosExtras(), 0);
     TSQLConnection outra;
     ConfiguraConexao(outra, database_);
@@ -252,5 +271,92 @@ INSTANTIATE_TEST_SUITE_P(EmbutidoEServidor, Lote, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) {
                              return info.param ? "Servidor" : "Embutido";
                          });
+
+// How an engine caches pages, as its database reports it, and how many attachments a batch
+// then gets.
+struct CasoMotor {
+    const char* nome;
+    const char* modoServidor;   // nullptr: the embedded engine, as the program configures it
+    CacheDoMotor cache;
+    bool ladoALado;             // one attachment per core; else the connection alone
+};
+
+const CasoMotor casosMotor[] = {
+    {"Embutido", nullptr, CacheDoMotor::PorAnexo, true},
+    // The system's firebird.conf, as an office's server runs: Firebird's default mode.
+    {"ServidorNoModoDoSistema", "", CacheDoMotor::Compartilhado, false},
+    {"ServidorSuper", "Super", CacheDoMotor::Compartilhado, false},
+    {"ServidorSuperClassic", "SuperClassic", CacheDoMotor::PorAnexo, true},
+    {"ServidorClassic", "Classic", CacheDoMotor::PorAnexo, true},
+};
+
+void PrintTo(const CasoMotor& caso, std::ostream* saida) { *saida << caso.nome; }
+
+class MotorDoLote : public BancoDoLote, public testing::TestWithParam<CasoMotor> {
+protected:
+    void SetUp() override
+    {
+        if (!GetParam().modoServidor)
+            return;
+        servidor_.emplace(GetParam().modoServidor);
+        if (!servidor_->Ativo())
+            GTEST_SKIP() << "no private Firebird server: " << servidor_->Motivo().toStdString();
+    }
+
+    int ExtrasEsperados(std::size_t consultas) const
+    {
+        return GetParam().ladoALado ? static_cast<int>(std::min(Nucleos(), consultas) - 1) : 0;
+    }
+};
+
+TEST_P(MotorDoLote, TheDatabaseTellsHowItsEngineCachesAndTheBatchTakesTheWidthThatServesIt)
+{
+    Prepara();
+    const std::vector<QString> sqls = Consultas();
+
+    EXPECT_EQ(conexao_.Cache(), GetParam().cache);
+    EXPECT_EQ(Celulas(conexao_.ExecutaLote(sqls)), UmaAUma(sqls));
+    EXPECT_EQ(conexao_.AnexosExtras(), ExtrasEsperados(sqls.size()));
+    EXPECT_EQ(AnexosDoUsuario(conexao_), 1 + ExtrasEsperados(sqls.size()));
+}
+
+// A connection given up (what cancelling a statement on a server that stopped answering does)
+// can no longer tell: its batch is run one after another and ends with the statement's own
+// error, with nothing else said to the user. Closed and opened again, it asks again.
+TEST_P(MotorDoLote, AConnectionThatCannotTellRunsOneAfterAnotherWithoutAWordUntilClosed)
+{
+    Prepara();
+    const std::vector<QString> sqls = Consultas();
+    TSQLConnection sozinha;
+    ConfiguraConexao(sozinha, database_);
+    sozinha.Open();
+    sozinha.Abandona();
+    QString erroSozinha;
+    try {
+        sozinha.Executa(sqls[0], {});
+    } catch (const ErroBancoDados& e) {
+        erroSozinha = e.Mensagem();
+    }
+    ASSERT_FALSE(erroSozinha.isEmpty());
+
+    GravadorMensagens mensagens;
+    conexao_.Open();
+    conexao_.Abandona();
+    EXPECT_EQ(conexao_.Cache(), CacheDoMotor::Desconhecido);
+    const std::vector<ResultadoLote> lote = conexao_.ExecutaLote(sqls);
+
+    ASSERT_EQ(lote.size(), 1u);
+    EXPECT_EQ(MensagemDoErro(lote[0]), erroSozinha);
+    EXPECT_EQ(conexao_.AnexosExtras(), 0);
+    EXPECT_TRUE(mensagens.mensagens.empty());
+
+    conexao_.Close();
+    EXPECT_EQ(conexao_.Cache(), GetParam().cache);
+    EXPECT_EQ(Celulas(conexao_.ExecutaLote(sqls)), UmaAUma(sqls));
+    EXPECT_EQ(conexao_.AnexosExtras(), ExtrasEsperados(sqls.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modos, MotorDoLote, testing::ValuesIn(casosMotor),
+                         [](const testing::TestParamInfo<CasoMotor>& info) { return info.param.nome; });
 
 } // namespace

@@ -12,7 +12,7 @@
 #include "tests/statements/JanelaModal.h"
 #include "tests/support/Despacho.h"
 #include "tests/support/GravadorMensagens.h"
-#include "tests/support/ServidorFirebird.h"
+#include "tools/ServidorFirebird.h"
 #include "tools/ExecutorIsql.h"
 #include "tools/LoteInsercao.h"
 #include "widgets/TEditDataNula.h"

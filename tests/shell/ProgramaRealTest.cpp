@@ -5,7 +5,7 @@
 #include "platform/Erro.h"
 #include "tests/statements/AmbientePrograma.h"
 #include "tests/statements/TabelaDemorada.h"
-#include "tests/support/ServidorFirebird.h"
+#include "tools/ServidorFirebird.h"
 #include "tests/support/ServidorX.h"
 #include "tools/ExecutorIsql.h"
 #include "tools/LoteInsercao.h"

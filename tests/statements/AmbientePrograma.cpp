@@ -3,7 +3,7 @@
 #include "config/BaseDados.h"
 #include "config/UImg.h"
 #include "platform/IniFile.h"
-#include "tests/support/ServidorFirebird.h"
+#include "tools/ServidorFirebird.h"
 #include "tools/ExecutorIsql.h"
 #include "tools/IniLocal.h"
 

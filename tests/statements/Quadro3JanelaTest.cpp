@@ -9,11 +9,11 @@
 #include "tests/statements/CancelaAguarde.h"
 #include "tests/statements/TabelaDemorada.h"
 #include "tests/support/PastaTemporaria.h"
-#include "tests/support/ServidorFirebird.h"
 #include "tests/support/ServidorX.h"
 #include "tests/support/TeclaNaFila.h"
 #include "tools/ExecutorIsql.h"
 #include "tools/LoteInsercao.h"
+#include "tools/ServidorFirebird.h"
 #include "widgets/TPainelGradiente.h"
 
 #include <QElapsedTimer>
@@ -353,9 +353,11 @@ private:
 
 class JanelaQuadro3NoServidor : public JanelaQuadro3 {
 protected:
+    // A server whose attachments keep page caches of their own, so that the statement's queries
+    // run side by side there, on the extra attachments too.
     void SetUp() override
     {
-        servidor_.emplace();
+        servidor_.emplace("SuperClassic");
         if (!servidor_->Ativo())
             GTEST_SKIP() << "no private Firebird server: " << servidor_->Motivo().toStdString();
     }

@@ -1,4 +1,4 @@
-#include "tests/support/ServidorFirebird.h"
+#include "tools/ServidorFirebird.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +23,7 @@ QString LeDaPasta(const QString& pasta, const QString& nome)
 
 } // namespace
 
-ServidorFirebird::ServidorFirebird()
+ServidorFirebird::ServidorFirebird(const QString& modo)
 {
     if (geteuid() != 0) {
         motivo_ = QStringLiteral("the test is not run as root");
@@ -34,7 +34,10 @@ ServidorFirebird::ServidorFirebird()
         return;
     }
     QProcess script;
-    script.start(QStringLiteral("bash"), {kScript, QStringLiteral("start")});
+    QStringList argumentos = {kScript, QStringLiteral("start")};
+    if (!modo.isEmpty())
+        argumentos << modo;
+    script.start(QStringLiteral("bash"), argumentos);
     if (!script.waitForFinished(120000) || script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0) {
         motivo_ = QStringLiteral("the server did not start: ") + QString::fromLocal8Bit(script.readAllStandardError());
         return;

@@ -1,6 +1,7 @@
 #pragma once
-// A Firebird server of the test's own, for the tests that must stop the server process in the
-// middle of a statement (SIGSTOP) without touching a server that other tests share: one more
+// A Firebird server of the caller's own, for the tests that must stop the server process in the
+// middle of a statement (SIGSTOP) without touching a server that other tests share, and for
+// the tests and benchmarks that need a server in a given mode: one more
 // server of scripts/firebird-test-server.sh, on a free loopback port with a private root and
 // security database. Needs root (the server runs as the user firebird) and the Firebird 3
 // server package.
@@ -11,8 +12,9 @@
 class ServidorFirebird {
 public:
     // Starts the server and waits until it takes connections; Motivo() says why not when it
-    // did not start.
-    ServidorFirebird();
+    // did not start. `modo` ("Super", "SuperClassic", "Classic") sets its ServerMode; empty, it
+    // runs in the system's configured mode, as an office's server does.
+    explicit ServidorFirebird(const QString& modo = QString());
     ~ServidorFirebird();   // resumes and ends it, then removes its root
     ServidorFirebird(const ServidorFirebird&) = delete;
     ServidorFirebird& operator=(const ServidorFirebird&) = delete;
