@@ -17,6 +17,8 @@ public:
     }
 
     double Razao() const { return mediana(razoes_); }
+    // Each round's ratio, in the order of the rounds.
+    const std::vector<double>& Razoes() const { return razoes_; }
     double MenorRazao() const { return *std::min_element(razoes_.begin(), razoes_.end()); }
     double MaiorRazao() const { return *std::max_element(razoes_.begin(), razoes_.end()); }
     double Medido() const { return mediana(medidos_); }

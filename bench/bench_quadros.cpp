@@ -241,6 +241,12 @@ Celulas medeQuadro(const Quadro& quadro, int rodadas, unsigned nucleos, const Me
                 gravador.textos.size(), linhas, dm->Conexao.AnexosExtras());
     std::printf("  gerador %.3f s   consultas uma após outra %.3f s   razão %.3f (%.3f a %.3f)\n", razao.Medido(),
                 razao.Referencia(), razao.Razao(), razao.MenorRazao(), razao.MaiorRazao());
+    // Which side went first alternates from round to round: a ratio that follows the order shows
+    // what the server's state at the start of a run weighs.
+    std::printf("  razão de cada rodada (o gerador primeiro nas ímpares):");
+    for (const double r : razao.Razoes())
+        std::printf(" %.3f", r);
+    std::printf("\n");
     std::printf("  CPU: gerador %.2f s, uma após outra %.2f s (razão %.2f)   memória de pico: gerador %.0f MB, "
                 "uma após outra %.0f MB\n",
                 razaoCpu.Medido(), razaoCpu.Referencia(), razaoCpu.Razao(), memoriaGerador, memoriaSequencia);
